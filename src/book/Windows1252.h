@@ -1,0 +1,17 @@
+#pragma once
+// Conversion between the book's Windows-1252 bytes and UTF-8.
+#include <string>
+#include <string_view>
+
+namespace quenmark::book {
+
+// Every byte maps to a code point; the five undefined bytes map to U+FFFD.
+std::string windows1252ToUtf8(std::string_view bytes);
+
+// Characters that Windows-1252 cannot hold become '?'.
+std::string utf8ToWindows1252(std::string_view utf8);
+
+// The Unicode code point of one Windows-1252 byte.
+char32_t windows1252CodePoint(unsigned char byte);
+
+} // namespace quenmark::book

@@ -1,0 +1,121 @@
+#include "reader/Reader.h"
+
+#include "book/BookText.h"
+#include "settings/IntegerText.h"
+
+namespace quenmark::reader {
+
+Reader::Reader(Display& display, FlashTimer& timer) : display_(display), timer_(timer) {}
+
+void Reader::showCurrentVerse() {
+    display_.clear();
+    display_.beginUpdate();
+    display_.appendLine(book::verseDisplayLine(position_.chapter, position_.verse));
+    display_.endUpdate();
+    if (flashOn())
+        retimeFlash();
+}
+
+void Reader::nextVerse(NextSender sender) {
+    if (sender == NextSender::NextCommand && flashOn())
+        stopFlash();
+    if (position_.verse < book::verseCount(position_.chapter) - 1) {
+        ++position_.verse;
+    } else {
+        position_.chapter = (position_.chapter + 1) % book::kChapterCount;
+        position_.verse = 0;
+    }
+    showCurrentVerse();
+}
+
+void Reader::previousVerse() {
+    if (flashOn())
+        stopFlash();
+    if (position_.verse <= 0) {
+        position_.chapter = (position_.chapter + book::kChapterCount - 1) % book::kChapterCount;
+        position_.verse = book::verseCount(position_.chapter) - 1;
+    } else {
+        --position_.verse;
+    }
+    showCurrentVerse();
+}
+
+void Reader::firstVerse() { jumpTo({0, 0}); }
+
+void Reader::lastVerse() { jumpTo({2, book::verseCount(2) - 1}); }
+
+void Reader::randomVerse() {
+    if (flashOn())
+        stopFlash();
+    position_.chapter = random_.draw() % book::kChapterCount;
+    position_.verse = random_.draw() % book::verseCount(position_.chapter);
+    showCurrentVerse();
+}
+
+void Reader::stopFlash() { timer_.stop(); }
+
+void Reader::flashCommand(Prompter& prompter) {
+    if (flashOn()) {
+        stopFlash();
+        return;
+    }
+    const auto entered = prompter.askLine("Flash interval", "Speed", "31");
+    if (!entered)
+        return;
+    flashSpeed_ = settings::convertInteger(*entered, 31);
+    if (flashSpeed_ == 0)
+        flashSpeed_ = 1;
+    timer_.start();
+}
+
+void Reader::flashTick() { nextVerse(NextSender::Window); }
+
+void Reader::retimeFlash() {
+    if (!flashOn())
+        return;
+    // The product wraps like a 32-bit multiplication and is taken as unsigned.
+    const auto length = static_cast<std::uint32_t>(display_.textLength());
+    const auto speed = static_cast<std::uint32_t>(flashSpeed_);
+    timer_.setInterval(length * speed);
+}
+
+void Reader::keyDown(int key) {
+    switch (key) {
+    case vk::Enter:
+    case vk::Space:
+    case vk::PageDown:
+        nextVerse(NextSender::Window);
+        break;
+    case vk::PageUp:
+        previousVerse();
+        break;
+    case vk::End:
+        lastVerse();
+        break;
+    case vk::Home:
+        firstVerse();
+        break;
+    default:
+        break;
+    }
+    if (const auto keys = keyBuffer_.push(key))
+        if (const auto target = decodeKeys(*keys))
+            jumpTo(*target);
+}
+
+void Reader::selectVerseCommand(Prompter& prompter) {
+    if (flashOn())
+        stopFlash();
+    const auto entered = prompter.askLine("Select Verse", "Verse", "I,1");
+    if (!entered)
+        return;
+    if (const auto target = parseVerseReference(*entered))
+        jumpTo(*target);
+}
+
+void Reader::jumpTo(Position position) {
+    position_ = position;
+    showCurrentVerse();
+}
+
+} // namespace quenmark::reader

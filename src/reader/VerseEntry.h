@@ -1,0 +1,44 @@
+#pragma once
+// Ways of naming a verse: a typed reference such as "II,5" and three keys.
+#include "reader/Position.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace quenmark::reader {
+
+namespace vk {
+inline constexpr int Enter = 13;
+inline constexpr int Shift = 16;
+inline constexpr int Control = 17;
+inline constexpr int Alt = 18;
+inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int Digit0 = 48;
+inline constexpr int Numpad0 = 96;
+} // namespace vk
+
+// A reference such as "ii,3"; nothing when it names no verse.
+std::optional<Position> parseVerseReference(std::string_view text);
+
+// The verse that three key codes name (chapter digit, two verse digits), if any.
+std::optional<Position> decodeKeys(const std::array<int, 3>& keys);
+
+// Three slots of virtual-key codes; 0 is empty.
+class KeyBuffer {
+public:
+    // Stores the key; on the third key gives the three and empties the buffer.
+    std::optional<std::array<int, 3>> push(int key);
+    void clear() { slots_ = {}; }
+    const std::array<int, 3>& slots() const { return slots_; }
+
+private:
+    std::array<int, 3> slots_{};
+};
+
+} // namespace quenmark::reader

@@ -1,0 +1,120 @@
+// The build refuses a broken text with a message naming file, line and fault.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult runBookgen(const fs::path& dir) {
+    const std::string command = std::string("\"") + QUENMARK_BOOKGEN + "\" \"" + dir.string() +
+                                "\" \"" + (dir / "out.cpp").string() + "\" 2>&1";
+    RunResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        result.output += buffer.data();
+    result.status = pclose(pipe);
+    return result;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spill(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class BookGen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bookgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"heading.txt", "ch1.txt", "ch2.txt", "ch3.txt", "comment.txt"})
+            fs::copy_file(fs::path(QUENMARK_BOOK_DIR) / name, dir / name);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Replaces the first occurrence of `from` in a file.
+    void edit(const char* file, const std::string& from, const std::string& to) {
+        std::string text = slurp(dir / file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        spill(dir / file, text);
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(BookGen, AcceptsTheConfiguredText) {
+    const auto result = runBookgen(dir);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::exists(dir / "out.cpp"));
+}
+
+TEST_F(BookGen, NamesFileLineAndFault) {
+    struct Case {
+        const char* file;
+        std::string from, to;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"ch2.txt", "\n5. ", "\n7. ", "ch2.txt:5: verse number out of sequence"},
+        {"ch1.txt", "\n3. ", "\n3. a\rb ", "ch1.txt:3: line break"},
+        {"ch3.txt", "\n2. ", "\n2. \x81", "ch3.txt:2: byte 0x81 at column 4 is not Windows-1252"},
+        {"ch3.txt", "\n2. ", "\n2. \t", "ch3.txt:2: byte 0x09"},
+        {"ch2.txt", "\n79. ", "\n", "ch2.txt:79: verse number out of sequence"},
+        {"comment.txt", "\n\n", "\nnot empty\n", "comment.txt:2: this commentary line must be empty"},
+        {"heading.txt", "[", "(", "heading.txt:2: the designation must stand in square brackets"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        edit(c.file, c.from, c.to);
+        const auto result = runBookgen(dir);
+        EXPECT_NE(result.status, 0) << c.expected;
+        EXPECT_NE(result.output.find(c.expected), std::string::npos)
+            << "expected \"" << c.expected << "\" in: " << result.output;
+    }
+}
+
+TEST_F(BookGen, RefusesAWrongLineCount) {
+    std::string text = slurp(dir / "ch1.txt");
+    spill(dir / "ch1.txt", text + "extra line\n");
+    const auto result = runBookgen(dir);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.output.find("ch1.txt:70: holds 70 lines, expected 69"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(BookGen, RefusesAMissingFile) {
+    fs::remove(dir / "comment.txt");
+    const auto result = runBookgen(dir);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.output.find("comment.txt:0: cannot open the file"), std::string::npos)
+        << result.output;
+}
