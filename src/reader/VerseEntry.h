@@ -35,7 +35,7 @@ public:
     // Stores the key; on the third key gives the three and empties the buffer.
     std::optional<std::array<int, 3>> push(int key);
     void clear() { slots_ = {}; }
-    const std::array<int, 3>& slots() const { return slots_; }
+    const std::array<int, 3>& contents() const { return slots_; }
 
 private:
     std::array<int, 3> slots_{};

@@ -71,7 +71,7 @@ TEST(KeyEntry, EveryKeyFillsASlotAndTheThirdEmptiesTheBuffer) {
     for (int key : {vk::Home, vk::Digit0 + 1, vk::Digit0 + 2})
         reader.keyDown(key);
     EXPECT_EQ(reader.position(), (Position{0, 0}));
-    EXPECT_EQ(reader.keyBuffer().slots(), (std::array<int, 3>{}));
+    EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{}));
 
     for (int key : {vk::Control, vk::Digit0 + 2, vk::Digit0 + 0})
         reader.keyDown(key);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quenmark::settings {
+
+// A private-profile (INI) document held in memory as its raw bytes. Taking in any bytes never
+// fails, and text() gives them back unchanged except for the lines that write() replaced or
+// added, so sections, keys and comments the program does not know about survive a save.
+//
+// How the bytes are read:
+// - A line ends at LF; carriage returns just before the LF, or at the very end, belong to the
+//   line ending, so LF and CRLF files read alike.
+// - A line whose first character other than space or tab is '[' and which holds a ']' starts a
+//   section named by the text between them, without surrounding spaces and tabs.
+// - A line whose first character other than space or tab is ';' is a comment.
+// - Any other line holding '=' is a key line. The key is the text before the first '=' without
+//   surrounding spaces and tabs; the value is everything after it exactly as it stands: blanks
+//   there are part of the value (" 16" and "300 " are read as written).
+// - All other lines, and key lines before the first section, are kept but never read.
+// Section and key names match regardless of ASCII case. When a key appears more than once the
+// first one counts, and several sections with the same name count as one, in file order.
+class IniFile {
+public:
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+    IniFile() = default;
+    explicit IniFile(std::string bytes) : text_(std::move(bytes)) {}
+
+    // The key's value, cut to kMaxValueLength characters; nothing when the section or the key
+    // is missing. A key with nothing after '=' gives the empty text.
+    std::optional<std::string> readString(std::string_view section, std::string_view key) const;
+
+    // Replaces the line that readString would read with "key=value"; when the key is missing,
+    // adds that line after the last key line of the section (or after its heading), or adds the
+    // section at the end of the document. Added lines end like the document's first line does
+    // (LF when no line has ended yet). A value cannot span lines: it is cut at its first LF and
+    // loses trailing carriage returns.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+
+    const std::string& text() const noexcept { return text_; }
+
+private:
+    std::string text_;
+};
+
+} // namespace quenmark::settings

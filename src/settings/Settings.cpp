@@ -1,0 +1,311 @@
+#include "settings/Settings.h"
+
+#include "settings/IntegerText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenmark::settings {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxFaceNameLength = 31;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now so that the caller sees a late write error.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+enum class ReadStatus { Read, Missing, Failed };
+
+struct FileContent {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+    mode_t mode = 0;
+};
+
+FileContent readWholeFile(const fs::path& file) {
+    FileContent result;
+    // Non-blocking so that a FIFO put in the file's place cannot hang start-up or shutdown.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+        return result;
+    }
+    FileDescriptor guard(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.status = ReadStatus::Failed;
+        return result;
+    }
+    result.mode = info.st_mode & 07777;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            result.status = ReadStatus::Failed;
+            return result;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    result.status = ReadStatus::Read;
+    return result;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a temporary file beside `target` and renames it over the target, so that readers see
+// either the old content or the new, never a part. `mode`, when given, replaces the permissions
+// the umask gives a new file.
+bool replaceFile(const fs::path& target, std::string_view content, const mode_t* mode) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
+
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = dir / (stem + "." + std::to_string(counter++) + ".tmp");
+        // 0666 lets the umask decide a new file's permissions, as for any file the user makes.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    FileDescriptor guard(fd);
+    bool ok = writeAll(fd, content) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
+    ok = guard.close() && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+// Saving through a link keeps the link and changes the file it points to.
+fs::path resolveLink(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_symlink(file, error))
+        return file;
+    fs::path resolved = fs::canonical(file, error);
+    return error ? file : resolved;
+}
+
+std::string fullPath(const fs::path& file) {
+    std::error_code error;
+    const fs::path absolute = file.empty() ? file : fs::absolute(file, error);
+    return (error ? file : absolute).string();
+}
+
+class SectionReader {
+public:
+    explicit SectionReader(const IniFile& document) : document_(document) {}
+
+    std::int32_t integer(std::string_view key, std::int32_t fallback) const {
+        const auto value = document_.readString(kSettingsSection, key);
+        return value ? convertInteger(*value, fallback) : fallback;
+    }
+    bool boolean(std::string_view key, bool fallback) const {
+        return integer(key, fallback ? 1 : 0) != 0;
+    }
+    ColorValue color(std::string_view key, ColorValue fallback) const {
+        return static_cast<ColorValue>(integer(key, static_cast<std::int32_t>(fallback)));
+    }
+    std::string string(std::string_view key, std::string_view fallback) const {
+        auto value = document_.readString(kSettingsSection, key);
+        return value ? std::move(*value) : std::string(fallback);
+    }
+
+private:
+    const IniFile& document_;
+};
+
+// -round(a * b / c) with halves away from zero, kept within int; c > 0.
+int negatedScale(long long a, long long b, long long c) {
+    const long long product = a * b; // both within int, so no overflow
+    const long long magnitude = product < 0 ? -product : product;
+    long long rounded = magnitude / c;
+    if (2 * (magnitude % c) >= c)
+        ++rounded;
+    const long long negated = product < 0 ? rounded : -rounded;
+    return static_cast<int>(std::clamp<long long>(negated, INT_MIN, INT_MAX));
+}
+
+int effectiveDpi(int dpi) {
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+SettingsWriteError::SettingsWriteError(const fs::path& file)
+    : std::runtime_error("Unable to write to " + fullPath(file)), file_(file) {}
+
+Settings readSettings(const IniFile& document) {
+    const Settings defaults;
+    const SectionReader read(document);
+    Settings result;
+    result.color = read.color("Color", defaults.color);
+    result.fontColor = read.color("Font Color", defaults.fontColor);
+    result.fontName = read.string("Font Name", defaults.fontName);
+    result.fontSize = read.integer("Font Size", defaults.fontSize);
+    result.bold = read.boolean("Bold", defaults.bold);
+    result.toolBar = read.boolean("Tool Bar", defaults.toolBar);
+    result.statusBar = read.boolean("Status Bar", defaults.statusBar);
+    result.italic = read.boolean("Italic", defaults.italic);
+    result.window.height = read.integer("Height", defaults.window.height);
+    result.window.width = read.integer("Width", defaults.window.width);
+    result.window.top = read.integer("Top", defaults.window.top);
+    result.window.left = read.integer("Left", defaults.window.left);
+    result.stayOnTop = read.boolean("Stay on Top", defaults.stayOnTop);
+    return result;
+}
+
+void storeSettings(IniFile& document, const Settings& settings) {
+    const auto write = [&](std::string_view key, std::string_view value) {
+        document.write(kSettingsSection, key, value);
+    };
+    const auto writeInteger = [&](std::string_view key, std::int32_t value) {
+        write(key, formatInteger(value));
+    };
+    const auto writeBoolean = [&](std::string_view key, bool value) {
+        write(key, value ? "1" : "0");
+    };
+
+    // System colours are stored as the negative numbers with the same bits.
+    writeInteger("Color", static_cast<std::int32_t>(settings.color));
+    writeInteger("Font Color", static_cast<std::int32_t>(settings.fontColor));
+    write("Font Name", settings.fontName);
+    writeInteger("Font Size", settings.fontSize);
+    writeInteger("Height", settings.window.height);
+    writeInteger("Width", settings.window.width);
+    writeInteger("Top", settings.window.top);
+    writeInteger("Left", settings.window.left);
+    writeBoolean("Stay on Top", settings.stayOnTop);
+    writeBoolean("Tool Bar", settings.toolBar);
+    writeBoolean("Status Bar", settings.statusBar);
+    writeBoolean("Bold", settings.bold);
+    writeBoolean("Italic", settings.italic);
+}
+
+Settings loadSettings(const fs::path& file) noexcept {
+    try {
+        FileContent content = readWholeFile(file);
+        if (content.status != ReadStatus::Read)
+            return Settings{};
+        return readSettings(IniFile(std::move(content.bytes)));
+    } catch (...) {
+        // Out of memory on an absurdly large file: the defaults will do.
+        return Settings{};
+    }
+}
+
+void saveSettings(const fs::path& file, const Settings& settings) {
+    const fs::path target = resolveLink(file);
+    FileContent existing = readWholeFile(target);
+    // Refuse rather than replace a file whose lines we could not keep, or one made read-only.
+    if (existing.status == ReadStatus::Failed ||
+        (existing.status == ReadStatus::Read && ::access(target.c_str(), W_OK) != 0))
+        throw SettingsWriteError(file);
+
+    IniFile document(std::move(existing.bytes));
+    storeSettings(document, settings);
+
+    std::error_code error;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+    const mode_t* keptMode = existing.status == ReadStatus::Read ? &existing.mode : nullptr;
+    if (error || target.empty() || !replaceFile(target, document.text(), keptMode))
+        throw SettingsWriteError(file);
+}
+
+int pointsToHeight(int points, int dpi) {
+    return negatedScale(points, effectiveDpi(dpi), 72);
+}
+
+int heightToPoints(int height, int dpi) {
+    return negatedScale(height, 72, effectiveDpi(dpi));
+}
+
+std::string faceNameToApply(std::string_view current, std::string_view read) {
+    return std::string(read.empty() ? current : read.substr(0, kMaxFaceNameLength));
+}
+
+fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
+                          const char* home) {
+    if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK | X_OK) == 0)
+        return executableDir / kSettingsFileName;
+    // Relative values would make the place depend on the current directory.
+    const auto usable = [](const char* value) {
+        return value != nullptr && *value != '\0' && fs::path(value).is_absolute();
+    };
+    if (usable(xdgConfigHome))
+        return fs::path(xdgConfigHome) / "quenmark" / kSettingsFileName;
+    if (usable(home))
+        return fs::path(home) / ".config" / "quenmark" / kSettingsFileName;
+    if (!executableDir.empty())
+        return executableDir / kSettingsFileName;
+    return {};
+}
+
+fs::path settingsFilePath(const fs::path& executableDir) {
+    return settingsFilePath(executableDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+fs::path executableDirectory() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : executable.parent_path();
+}
+
+} // namespace quenmark::settings

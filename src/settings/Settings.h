@@ -1,0 +1,115 @@
+#pragma once
+
+#include "settings/IniFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quenmark::settings {
+
+// A colour is either direct, 0x00BBGGRR, or a system colour, 0x80000000 plus the index of a
+// colour of the system's scheme. Any value that is not a system colour is used by its three
+// low bytes.
+using ColorValue = std::uint32_t;
+
+inline constexpr ColorValue kSystemWindowColor = 0x80000005u;
+inline constexpr ColorValue kSystemWindowTextColor = 0x80000008u;
+
+constexpr bool isSystemColor(ColorValue color) noexcept {
+    return (color >> 24) == 0x80u;
+}
+constexpr int systemColorIndex(ColorValue color) noexcept {
+    return static_cast<int>(color & 0x00FFFFFFu);
+}
+constexpr int redOf(ColorValue color) noexcept {
+    return static_cast<int>(color & 0xFFu);
+}
+constexpr int greenOf(ColorValue color) noexcept {
+    return static_cast<int>((color >> 8) & 0xFFu);
+}
+constexpr int blueOf(ColorValue color) noexcept {
+    return static_cast<int>((color >> 16) & 0xFFu);
+}
+constexpr ColorValue makeDirectColor(int red, int green, int blue) noexcept {
+    return (static_cast<ColorValue>(red) & 0xFFu) | (static_cast<ColorValue>(green) & 0xFFu) << 8 |
+           (static_cast<ColorValue>(blue) & 0xFFu) << 16;
+}
+
+// Outer rectangle of the main window in screen pixels.
+struct WindowRect {
+    int left;
+    int top;
+    int width;
+    int height;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+// What the settings file keeps; the initialisers are a first run's look.
+struct Settings {
+    ColorValue color = 0;           // display background: black
+    ColorValue fontColor = 255;     // red
+    std::string fontName = "Arial"; // as read: empty means "keep the face", see faceNameToApply
+    int fontSize = 16;              // points
+    bool bold = false;
+    bool toolBar = true;
+    bool statusBar = true;
+    bool italic = false;
+    WindowRect window{2, 2, 200, 200};
+    bool stayOnTop = true;
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+inline constexpr std::string_view kSettingsSection = "Quenmark";
+inline constexpr std::string_view kSettingsFileName = "Quenmark.ini";
+
+// The section's keys as read from a document; any key that is missing or does not convert
+// keeps its default.
+Settings readSettings(const IniFile& document);
+// Writes all keys into the document, replacing their lines and keeping every other line.
+void storeSettings(IniFile& document, const Settings& settings);
+
+// Reading never fails: a missing, unreadable or garbled file gives the defaults.
+Settings loadSettings(const std::filesystem::path& file) noexcept;
+
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(const std::filesystem::path& file);
+    const std::filesystem::path& file() const noexcept { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+// Rewrites the file with the settings, keeping its other lines. The new content replaces the
+// old file in one step, so a failed save leaves the old file as it was. Creates the file's
+// folder if needed. Throws SettingsWriteError ("Unable to write to <full path>") when the
+// system refuses, and also when an existing file cannot be read or is read-only, rather than
+// lose what it holds.
+void saveSettings(const std::filesystem::path& file, const Settings& settings);
+
+// Font heights in pixels (negative: character height without internal leading) and sizes in
+// points, rounded to the nearest, halves away from zero. A dpi of 0 or less counts as 96.
+int pointsToHeight(int points, int dpi);
+int heightToPoints(int height, int dpi);
+
+// The face to give the display after reading `read`: an empty name keeps the current face, and
+// a name longer than a font face can be is cut to 31 characters.
+std::string faceNameToApply(std::string_view current, std::string_view read);
+
+// Where the settings live: beside the executable when that folder is writable, else in the
+// user's configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The
+// current directory never plays a part.
+std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir);
+// The same with the environment given: null or empty values count as unset, and a relative
+// XDG_CONFIG_HOME is ignored. Gives the executable's folder even if unwritable when there is
+// no home, and an empty path when there is neither.
+std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir,
+                                       const char* xdgConfigHome, const char* home);
+
+// The folder of the running executable, or an empty path when the system does not tell.
+std::filesystem::path executableDirectory();
+
+} // namespace quenmark::settings

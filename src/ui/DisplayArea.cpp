@@ -1,0 +1,474 @@
+#include "ui/DisplayArea.h"
+
+#include "book/Windows1252.h"
+#include "ui/Colors.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFontInfo>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace quenmark::ui {
+
+namespace {
+
+QString decodeLine(std::string_view line) {
+    QString text(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char byte : line)
+        *out++ = QChar(static_cast<char16_t>(book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+    return text;
+}
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+bool isWholeWordAt(const QString& text, qsizetype at, qsizetype length) {
+    const qsizetype after = at + length;
+    return (at == 0 || !isWordCharacter(text[at - 1])) &&
+           (after >= text.size() || !isWordCharacter(text[after]));
+}
+
+// The Windows-1252 byte of a character, or 0 when the code page has none.
+unsigned char windows1252Byte(char16_t c) {
+    if (c >= 0xA0 && c <= 0xFF)
+        return static_cast<unsigned char>(c);
+    static const auto high = [] {
+        std::array<char16_t, 32> table{};
+        for (int byte = 0x80; byte < 0xA0; ++byte)
+            table[byte - 0x80] = static_cast<char16_t>(book::windows1252CodePoint(byte));
+        return table;
+    }();
+    if (c == 0xFFFD)
+        return 0;
+    const auto it = std::find(high.begin(), high.end(), c);
+    return it == high.end() ? 0 : static_cast<unsigned char>(0x80 + (it - high.begin()));
+}
+
+void appendRtfText(QByteArray& out, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c == QChar::ParagraphSeparator) {
+            // The line feed only ends the control word; RTF readers ignore it.
+            out += "\\par\n";
+        } else if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c < 0x20) {
+            continue;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const unsigned char byte = windows1252Byte(c); byte != 0) {
+            out += "\\'";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            // \uN takes a signed 16-bit number; the '?' is the one-byte fallback of \uc1.
+            out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + '?';
+        }
+    }
+}
+
+// Every line followed by the separator, then the empty block after the last break.
+QString documentText(const QTextDocument& document, QStringView separator) {
+    QString text;
+    text.reserve(document.characterCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            text += separator;
+        text += block.text();
+    }
+    return text;
+}
+
+} // namespace
+
+DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    applyColors();
+}
+
+void DisplayArea::clear() {
+    QTextCursor cursor = editCursor();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    scrollPending_ = false;
+}
+
+void DisplayArea::beginUpdate() {
+    if (updateDepth_++ > 0)
+        return;
+    setUpdatesEnabled(false);
+    // One edit block for the whole update: the layout then runs once, not per line.
+    batch_ = QTextCursor(document());
+    batch_.beginEditBlock();
+}
+
+void DisplayArea::endUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    batch_.endEditBlock();
+    batch_ = QTextCursor();
+    if (scrollPending_) {
+        scrollPending_ = false;
+        showCaret();
+    }
+    setUpdatesEnabled(true); // repaints
+}
+
+bool DisplayArea::updating() const { return updateDepth_ > 0; }
+
+void DisplayArea::appendLine(std::string_view line) {
+    QTextCursor cursor = editCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(decodeLine(line), QTextCharFormat());
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    // A caret already at the end moves along with the insertion; setting it again on
+    // every line would lay out the view each time.
+    QTextCursor caret = textCursor();
+    if (caret.hasSelection() || !caret.atEnd()) {
+        caret.movePosition(QTextCursor::End);
+        setCursorKeepingScroll(caret);
+    }
+    requestScroll();
+}
+
+void DisplayArea::appendLines(std::span<const std::string_view> lines) {
+    beginUpdate();
+    for (std::string_view line : lines)
+        appendLine(line);
+    endUpdate();
+}
+
+void DisplayArea::replaceLines(std::span<const std::string_view> lines) {
+    beginUpdate();
+    clear();
+    appendLines(lines);
+    endUpdate();
+}
+
+int DisplayArea::textLength() const {
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int DisplayArea::toCrlf(int documentPosition) const {
+    return documentPosition + document()->findBlock(documentPosition).blockNumber();
+}
+
+int DisplayArea::toDocument(int crlfPosition) const {
+    const QTextDocument* doc = document();
+    crlfPosition = std::clamp(crlfPosition, 0, textLength());
+    // The last line whose start, counted with CR LF breaks, is not past the position.
+    int low = 0;
+    int high = doc->blockCount() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (doc->findBlockByNumber(middle).position() + middle <= crlfPosition)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(low);
+    const int offset = crlfPosition - (block.position() + low);
+    // Past the CR means inside the break: the next line starts one further on.
+    return block.position() + std::min(offset, block.length());
+}
+
+QTextCursor DisplayArea::editCursor() const {
+    return updateDepth_ > 0 ? batch_ : QTextCursor(document());
+}
+
+void DisplayArea::setCursorKeepingScroll(const QTextCursor& cursor) {
+    // NOTE: QTextEdit::setTextCursor always scrolls the caret into view.
+    const int horizontal = horizontalScrollBar()->value();
+    const int vertical = verticalScrollBar()->value();
+    setTextCursor(cursor);
+    horizontalScrollBar()->setValue(horizontal);
+    verticalScrollBar()->setValue(vertical);
+}
+
+void DisplayArea::requestScroll() {
+    // Inside an edit block the layout still shows the old text, so wait for the end.
+    if (updateDepth_ > 0)
+        scrollPending_ = true;
+    else
+        showCaret();
+}
+
+void DisplayArea::showCaret() {
+    ensureCursorVisible();
+    // NOTE: ensureCursorVisible keeps the document margin above the first line out of
+    // view, so the top of the text would never come back fully.
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->value() <= qCeil(document()->documentMargin()))
+        bar->setValue(bar->minimum());
+}
+
+int DisplayArea::caret() const { return toCrlf(textCursor().selectionStart()); }
+
+void DisplayArea::setCaret(int position) {
+    QTextCursor cursor(document());
+    cursor.setPosition(toDocument(position));
+    setCursorKeepingScroll(cursor);
+}
+
+int DisplayArea::selectionLength() const {
+    const QTextCursor cursor = textCursor();
+    return toCrlf(cursor.selectionEnd()) - toCrlf(cursor.selectionStart());
+}
+
+void DisplayArea::setSelectionLength(int length) {
+    const int start = textCursor().selectionStart();
+    const qint64 end = qint64(toCrlf(start)) + std::max(length, 0);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(toDocument(static_cast<int>(std::min<qint64>(end, textLength()))),
+                       QTextCursor::KeepAnchor);
+    setCursorKeepingScroll(cursor);
+    requestScroll();
+}
+
+void DisplayArea::scrollCaretIntoView() { requestScroll(); }
+
+QString DisplayArea::selectedPlainText() const {
+    return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+QString DisplayArea::plainText() const {
+    return documentText(*document(), u"\r\n");
+}
+
+int DisplayArea::find(const QString& text, int start, int length, FindOptions options) const {
+    // NOTE: QTextDocument::find with FindWholeWords resumes after a rejected match and
+    // so misses a whole word that starts inside it ("a." in "xa.a."); search ourselves.
+    if (text.isEmpty())
+        return -1;
+    const QString haystack = plainText();
+    const qsizetype from = std::clamp<qsizetype>(start, 0, haystack.size());
+    const qsizetype to =
+        length < 0 ? haystack.size() : std::min<qsizetype>(from + qsizetype(length), haystack.size());
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (qsizetype at = haystack.indexOf(text, from, cs); at >= 0 && at + text.size() <= to;
+         at = haystack.indexOf(text, at + 1, cs)) {
+        if (!options.wholeWord || isWholeWordAt(haystack, at, text.size()))
+            return static_cast<int>(at);
+    }
+    return -1;
+}
+
+void DisplayArea::selectEverything() {
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    setCursorKeepingScroll(cursor);
+}
+
+QMimeData* DisplayArea::createMimeDataFromSelection() const {
+    const QTextCursor cursor = textCursor();
+    auto data = std::make_unique<QMimeData>();
+    // Other programs on this desktop expect plain text with LF line ends.
+    data->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    const QByteArray rtf = rtfDocument(cursor.selectedText());
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setData(QStringLiteral("application/rtf"), rtf);
+    return data.release();
+}
+
+void DisplayArea::copySelection() const {
+    if (!textCursor().hasSelection())
+        return;
+    // The clipboard takes ownership.
+    QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+}
+
+QByteArray DisplayArea::toRtf() const {
+    const QChar separator = QChar::ParagraphSeparator;
+    return rtfDocument(documentText(*document(), QStringView(&separator, 1)));
+}
+
+QByteArray DisplayArea::selectionToRtf() const { return rtfDocument(textCursor().selectedText()); }
+
+QByteArray DisplayArea::rtfDocument(const QString& text) const {
+    const QFont shown = font();
+    const qreal points = shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
+    const QColor color = resolvedTextColor();
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl{\\f0\\fnil\\fcharset0 ";
+    appendRtfText(out, shown.family());
+    out += ";}}\n{\\colortbl ;\\red" + QByteArray::number(color.red()) + "\\green" +
+           QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
+           ";}\n\\uc1\\pard\\plain\\f0\\fs" + QByteArray::number(qRound(points * 2));
+    if (shown.bold())
+        out += "\\b";
+    if (shown.italic())
+        out += "\\i";
+    if (shown.underline())
+        out += "\\ul";
+    if (shown.strikeOut())
+        out += "\\strike";
+    out += "\\cf1 ";
+    appendRtfText(out, text);
+    out += "}\n";
+    return out;
+}
+
+void DisplayArea::print(QPrinter& printer, const QString& title) const {
+    printer.setDocName(title);
+    printer.setFullPage(false);
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Printing failed");
+
+    const std::unique_ptr<QTextDocument> pages(document()->clone());
+    QFont printed = font();
+    // A pixel size would mean printer pixels, far smaller than on screen.
+    if (printed.pointSizeF() <= 0)
+        printed.setPointSizeF(QFontInfo(font()).pointSizeF());
+    pages->setDefaultFont(printed);
+    pages->documentLayout()->setPaintDevice(&printer);
+    pages->setDocumentMargin(0);
+    const QRectF page(0, 0, printer.width(), printer.height());
+    pages->setPageSize(page.size());
+
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, resolvedTextColor());
+    const QColor background = resolvedBackgroundColor();
+    const int count = pages->pageCount();
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !printer.newPage())
+            throw std::runtime_error("Printing failed");
+        painter.fillRect(page, background);
+        painter.save();
+        painter.translate(0, -index * page.height());
+        context.clip = page.translated(0, index * page.height());
+        painter.setClipRect(context.clip);
+        pages->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+}
+
+settings::ColorValue DisplayArea::textColor() const { return textColor_; }
+
+void DisplayArea::setTextColor(settings::ColorValue color) {
+    textColor_ = color;
+    applyColors();
+}
+
+settings::ColorValue DisplayArea::backgroundColor() const { return backgroundColor_; }
+
+void DisplayArea::setBackgroundColor(settings::ColorValue color) {
+    backgroundColor_ = color;
+    applyColors();
+}
+
+QColor DisplayArea::resolvedTextColor() const {
+    return toQColor(textColor_, QApplication::palette(this));
+}
+
+QColor DisplayArea::resolvedBackgroundColor() const {
+    return toQColor(backgroundColor_, QApplication::palette(this));
+}
+
+QFont DisplayArea::displayFont() const { return font(); }
+
+void DisplayArea::setDisplayFont(const QFont& font) {
+    // The document takes the widget's font as its default and lays out again.
+    setFont(font);
+}
+
+void DisplayArea::applyColors() {
+    // System colours come from the desktop's palette, not from our own.
+    const QPalette system = QApplication::palette(this);
+    const QColor text = resolvedTextColor();
+    const QColor background = resolvedBackgroundColor();
+    QPalette shown = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        shown.setColor(group, QPalette::Text, text);
+        shown.setColor(group, QPalette::Base, background);
+        shown.setColor(group, QPalette::Window, background);
+        // Without the focus the selection blends into the text.
+        shown.setColor(group, QPalette::Highlight,
+                       selectionShown_ ? system.color(group, QPalette::Highlight) : background);
+        shown.setColor(group, QPalette::HighlightedText,
+                       selectionShown_ ? system.color(group, QPalette::HighlightedText) : text);
+    }
+    applyingColors_ = true;
+    setPalette(shown);
+    applyingColors_ = false;
+    if (background != shownBackground_) {
+        shownBackground_ = background;
+        emit backgroundColorChanged(background);
+    }
+}
+
+bool DisplayArea::event(QEvent* event) {
+    const bool handled = QTextEdit::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        queueColors();
+    return handled;
+}
+
+void DisplayArea::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange && !applyingColors_) ||
+        event->type() == QEvent::StyleChange)
+        queueColors();
+}
+
+void DisplayArea::queueColors() {
+    // NOTE: while a new application palette is handed down, QApplication::palette(widget)
+    // still gives the old one, so system colours are resolved once it has settled.
+    if (colorsQueued_)
+        return;
+    colorsQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            colorsQueued_ = false;
+            applyColors();
+        },
+        Qt::QueuedConnection);
+}
+
+void DisplayArea::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    selectionShown_ = true;
+    applyColors();
+}
+
+void DisplayArea::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    // A context menu borrows the focus; its Copy should still show what it copies.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    selectionShown_ = false;
+    applyColors();
+}
+
+} // namespace quenmark::ui

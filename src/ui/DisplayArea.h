@@ -1,0 +1,107 @@
+#pragma once
+// The read-only text view that shows verses, the whole book or the commentary.
+// Positions and lengths count each line break as two characters (CR LF), as the
+// reader's timing and the find command expect. A position that falls between the
+// CR and the LF of a break stands for the start of the next line.
+#include "reader/Ports.h"
+#include "settings/Settings.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <span>
+#include <string_view>
+
+class QPrinter;
+
+namespace quenmark::ui {
+
+struct FindOptions {
+    bool matchCase = false;
+    bool wholeWord = false;
+};
+
+class DisplayArea : public QTextEdit, public reader::Display {
+    Q_OBJECT
+public:
+    explicit DisplayArea(QWidget* parent = nullptr);
+
+    // reader::Display: Windows-1252 lines, inserted as plain text.
+    void clear() override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    void appendLine(std::string_view line) override;
+    int textLength() const override;
+
+    void appendLines(std::span<const std::string_view> lines);
+    void replaceLines(std::span<const std::string_view> lines);
+    bool updating() const;
+    // Appending leaves the caret after the new break and scrolls it into view. Scrolling
+    // asked for while an update is open happens once, at its end, to the caret as it is then.
+
+    int caret() const;
+    void setCaret(int position);          // empty selection, no scrolling
+    int selectionLength() const;
+    void setSelectionLength(int length);  // from the caret, scrolled into view
+    void scrollCaretIntoView();
+    QString selectedPlainText() const;    // lines joined by CR LF
+    QString plainText() const;            // whole text, every line ended by CR LF
+
+    // Forward only, from start over length characters; -1 when not found.
+    int find(const QString& text, int start, int length, FindOptions options) const;
+
+    void selectEverything();              // no scrolling, focus stays where it is
+    void copySelection() const;           // plain text and RTF; nothing when empty
+
+    // The whole text as a Rich Text Format document in the display's font and colour.
+    QByteArray toRtf() const;
+    QByteArray selectionToRtf() const;
+    // One job over the printer's whole printable area (its margins are set to the
+    // smallest the printer allows). Throws std::runtime_error when it cannot print.
+    void print(QPrinter& printer, const QString& title) const;
+
+    // Colours are kept as colour values so that system colours follow the palette.
+    settings::ColorValue textColor() const;
+    void setTextColor(settings::ColorValue color);
+    settings::ColorValue backgroundColor() const;
+    void setBackgroundColor(settings::ColorValue color);
+    QColor resolvedTextColor() const;
+    QColor resolvedBackgroundColor() const;
+
+    QFont displayFont() const;
+    void setDisplayFont(const QFont& font);
+
+signals:
+    void backgroundColorChanged(const QColor& resolved);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Also serves Qt's own copy and drag, so they carry the same formats.
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    int toCrlf(int documentPosition) const;
+    int toDocument(int crlfPosition) const;
+    QTextCursor editCursor() const;
+    void setCursorKeepingScroll(const QTextCursor& cursor);
+    void requestScroll();
+    void showCaret();
+    void applyColors();
+    void queueColors();
+    QByteArray rtfDocument(const QString& text) const;
+
+    settings::ColorValue textColor_ = settings::kSystemWindowTextColor;
+    settings::ColorValue backgroundColor_ = settings::kSystemWindowColor;
+    QColor shownBackground_;
+    bool selectionShown_ = false;
+    bool applyingColors_ = false;
+    bool colorsQueued_ = false;
+    int updateDepth_ = 0;
+    bool scrollPending_ = false;
+    QTextCursor batch_; // holds the edit block of an open update
+};
+
+} // namespace quenmark::ui

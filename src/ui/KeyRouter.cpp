@@ -1,0 +1,96 @@
+#include "ui/KeyRouter.h"
+
+#include "ui/Unit1.h"
+#include "ui/VirtualKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace quenmark::ui {
+
+KeyRouter::KeyRouter(TForm1& form) : QObject(&form), form_(form) {}
+
+bool KeyRouter::isFirstReceiver(QObject* watched) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &form_)
+        return false;
+    // NOTE: an application filter sees a key again for every parent it
+    // propagates to; only the focus widget (or the window) counts.
+    QWidget* focus = form_.focusWidget();
+    return focus ? widget == focus : widget == &form_;
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    if (!isFirstReceiver(watched))
+        return false;
+    // A modal dialog or an open menu takes all keys.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    if (qobject_cast<QMenuBar*>(watched))
+        return false;
+    auto& key = static_cast<QKeyEvent&>(*event);
+    return type == QEvent::ShortcutOverride ? onShortcutOverride(key) : onKeyPress(key);
+}
+
+bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const int code = shortcutCode(virtualKey(event), modifiers);
+    if (!modifiers.testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt) {
+        // Claim our own shortcuts so no widget's built-in binding takes them.
+        if (form_.hasShortcut(code))
+            event.accept();
+        return false;
+    }
+    // NOTE: the menu bar opens a submenu for Alt+letter before any key press
+    // arrives, so an Alt chord reaches the key handler from here.
+    counted_ = {event.key(), modifiers, event.timestamp(), true};
+    const int vk = virtualKey(event);
+    form_.FormKeyDown(vk);
+    if (vk == 32) {
+        // Alt+Space: the key handler saw Space; now the window menu.
+        QTimer::singleShot(0, &form_, &TForm1::showSystemMenu);
+        event.accept();
+        return true;
+    }
+    return false;
+}
+
+bool KeyRouter::onKeyPress(QKeyEvent& event) {
+    if (counted_.pending && counted_.key == event.key() && counted_.modifiers == event.modifiers() &&
+        counted_.timestamp == event.timestamp()) {
+        counted_.pending = false;
+        return event.key() == Qt::Key_Space;
+    }
+    counted_.pending = false;
+
+    const int vk = virtualKey(event);
+    if (form_.clickShortcut(shortcutCode(vk, event.modifiers())))
+        return true;
+    if (moveFocus(event))
+        return true;
+    form_.FormKeyDown(vk);
+    return false;
+}
+
+bool KeyRouter::moveFocus(QKeyEvent& event) {
+    const int key = event.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        form_.moveFocus(key == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier));
+        return true;
+    }
+    const QWidget* focus = form_.focusWidget();
+    if (!focus || focus->objectName() != QLatin1String("bg"))
+        return false;
+    if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Up) {
+        form_.moveFocus(key == Qt::Key_Right || key == Qt::Key_Down);
+        return true;
+    }
+    return false;
+}
+
+} // namespace quenmark::ui

@@ -1,0 +1,37 @@
+#pragma once
+// The one-line prompt: a caption, a label and one edit box of at most 255
+// characters, answered with OK (Enter) or Cancel (Esc, close box).
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+
+namespace quenmark::ui {
+
+// Places a top-level window in the middle of its screen's available area,
+// whatever window it belongs to.
+void centreOnScreen(QWidget& window);
+
+class LinePrompt : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int maxTextLength = 255;
+
+    LinePrompt(QWidget* parent, const QString& caption, const QString& label,
+               const QString& initialText);
+
+    QString text() const;
+
+    // Shows the prompt modally: the edited text on OK, nothing otherwise.
+    static std::optional<QString> ask(QWidget* parent, const QString& caption, const QString& label,
+                                      const QString& initialText);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLineEdit* edit_;
+};
+
+} // namespace quenmark::ui

@@ -1,0 +1,236 @@
+#include "ui/QtUserDialogs.h"
+
+#include "ui/ErrorReport.h"
+#include "ui/LinePrompt.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+namespace quenmark::ui {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString title() {
+    return applicationTitle(QCoreApplication::applicationFilePath());
+}
+
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // fixes the box's size first
+        centreOnScreen(*this);
+    }
+};
+
+void showOkBox(QMessageBox& box) {
+    // Message texts are data (file names, error messages), never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+// Qt's font dialog has no colour choice: it is embedded here without its own
+// buttons, and a colour button joins its effects group.
+class FontColorDialog : public QDialog {
+public:
+    FontColorDialog(QWidget* parent, const FontChoice& initial)
+        : QDialog(parent), fonts_(new QFontDialog(this)), colorButton_(new QPushButton(this)),
+          color_(initial.color) {
+        setObjectName(QStringLiteral("FontDialog"));
+        setWindowTitle(tr("Font"));
+
+        fonts_->setObjectName(QStringLiteral("fonts"));
+        fonts_->setWindowFlags(Qt::Widget);
+        fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        fonts_->setCurrentFont(initial.font);
+        fonts_->installEventFilter(this);
+        // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.
+        connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
+        connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
+
+        colorButton_->setObjectName(QStringLiteral("color"));
+        colorButton_->setText(tr("C&olour..."));
+        colorButton_->setAccessibleName(tr("Colour"));
+        colorButton_->setAutoDefault(false);
+        showColor();
+        connect(colorButton_, &QPushButton::clicked, this, [this] {
+            const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"),
+                                                         QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid()) {
+                color_ = chosen;
+                showColor();
+            }
+        });
+
+        auto* buttons = new QDialogButtonBox(this);
+        auto* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("ok"));
+        ok->setDefault(true);
+        buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)
+            ->setObjectName(QStringLiteral("cancel"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(fonts_);
+        if (auto* effects = effectsLayout())
+            effects->addWidget(colorButton_);
+        else
+            layout->addWidget(colorButton_, 0, Qt::AlignLeft);
+        layout->addWidget(buttons);
+    }
+
+    FontChoice choice() const { return {fonts_->currentFont(), color_}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // NOTE: Enter that reaches the embedded font dialog finds no default button there.
+        if (watched == fonts_ && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (modifiers == Qt::NoModifier &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                accept();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The layout of the group that holds the underline and strike-out boxes.
+    QBoxLayout* effectsLayout() const {
+        for (auto* group : fonts_->findChildren<QGroupBox*>()) {
+            if (!group->findChildren<QCheckBox*>().isEmpty())
+                return qobject_cast<QBoxLayout*>(group->layout());
+        }
+        return nullptr;
+    }
+
+    void showColor() {
+        const int side = colorButton_->fontMetrics().height();
+        QPixmap swatch(side, side);
+        swatch.fill(color_.isValid() ? color_ : QColor(Qt::black));
+        colorButton_->setIcon(swatch);
+    }
+
+    QFontDialog* fonts_;
+    QPushButton* colorButton_;
+    QColor color_;
+};
+
+} // namespace
+
+QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {
+    resetCustomColors();
+}
+
+void QtUserDialogs::resetCustomColors() {
+    // White is what Qt's dialog shows for a custom colour never defined.
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, QColor(Qt::white));
+}
+
+std::optional<std::string> QtUserDialogs::askLine(std::string_view caption, std::string_view label,
+                                                  std::string_view initialText) {
+    const auto answer =
+        LinePrompt::ask(window_, fromUtf8(caption), fromUtf8(label), fromUtf8(initialText));
+    if (!answer)
+        return std::nullopt;
+    return answer->toStdString();
+}
+
+void QtUserDialogs::plainMessage(const QString& text) {
+    CentredMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, window_);
+    showOkBox(box);
+}
+
+void QtUserDialogs::systemMessage(const QString& text, const QString& caption, QWidget* owner) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    showOkBox(box);
+}
+
+void QtUserDialogs::errorBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, window_);
+    showOkBox(box);
+}
+
+std::optional<QColor> QtUserDialogs::chooseColor(const QColor& initial) {
+    QColorDialog dialog(window_);
+    // NOTE: a native dialog (GTK theme) could not be preset nor keep our custom colours.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice& initial) {
+    FontColorDialog dialog(window_, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName) {
+    QFileDialog dialog(window_, QObject::tr("Save As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QObject::tr("Text file (*.txt)"));
+    // NOTE: Qt appends the suffix only to a name without any dot.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (!previousName.isEmpty())
+        dialog.selectFile(previousName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    // Where the user saved is where relative names (the read-me file) are looked up next.
+    QDir::setCurrent(chosen.absolutePath());
+    return chosen.absoluteFilePath();
+}
+
+bool QtUserDialogs::choosePrinter(QPrinter& printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    QPrintDialog dialog(&printer, window_);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtUserDialogs::openExternally(const QString& urlOrPath) {
+    const QUrl url(urlOrPath);
+    // A one-letter scheme would be a Windows drive, not a web address.
+    if (url.isValid() && url.scheme().size() > 1)
+        QDesktopServices::openUrl(url);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(urlOrPath).absoluteFilePath()));
+}
+
+} // namespace quenmark::ui

@@ -1,0 +1,356 @@
+#include "ui/Unit1.h"
+
+#include "book/BookText.h"
+#include "ui/CommandTable.h"
+#include "ui/DisplayArea.h"
+#include "ui/ErrorReport.h"
+#include "ui/FlashTimer.h"
+#include "ui/HintStyle.h"
+#include "ui/ImageList.h"
+#include "ui/KeyRouter.h"
+#include "ui/QtUserDialogs.h"
+#include "ui/TextList.h"
+#include "ui/Unit2.h"
+#include "ui/VirtualKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <ctime>
+#include <map>
+
+namespace quenmark::ui {
+
+TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
+
+TForm1::TForm1(Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+    if (options_.dialogs) {
+        dialogs_ = options_.dialogs;
+    } else {
+        ownDialogs_ = std::make_unique<QtUserDialogs>(this);
+        dialogs_ = ownDialogs_.get();
+    }
+    buildWindow();
+    buildDisplay();
+    buildCommands();
+    buildBars();
+    buildHiddenParts();
+    guarded([this] { FormCreate(); });
+    buildSystemMenu();
+}
+
+TForm1::~TForm1() {
+    // Children still exist here, so the settings see the window as it is.
+    guarded([this] { FormDestroy(); });
+    qApp->removeEventFilter(keyRouter_);
+}
+
+void TForm1::guarded(const std::function<void()>& handler) { runGuarded(*dialogs_, handler); }
+
+QAction* TForm1::action(const char* name) const {
+    for (const auto& [row, act] : commands_)
+        if (qstrcmp(row->name, name) == 0)
+            return act;
+    return nullptr;
+}
+
+// --- construction -------------------------------------------------------
+
+void TForm1::buildWindow() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Orvane [Tessarine]"));
+    setWindowIcon(programIcon());
+    setGeometry(284, 183, 647, 365);
+}
+
+void TForm1::buildDisplay() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("clientArea"));
+    auto* rows = new QVBoxLayout(central);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    rows->addLayout(middle, 1);
+
+    // Empty docks on the other edges; they take no room while empty.
+    auto makeDock = [central](const char* name) {
+        auto* dock = new QWidget(central);
+        dock->setObjectName(QLatin1String(name));
+        dock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        dock->setFixedSize(0, 0);
+        return dock;
+    };
+    middle->addWidget(makeDock("TBDock4"));
+
+    bg_ = new QFrame(central);
+    bg_->setObjectName(QStringLiteral("bg"));
+    bg_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bg_->setLineWidth(2);
+    bg_->setAutoFillBackground(true);
+    bg_->setFocusPolicy(Qt::StrongFocus);
+    bg_->setAccessibleName(tr("Reading panel"));
+    middle->addWidget(bg_, 1);
+    middle->addWidget(makeDock("TBDock2"));
+    rows->addWidget(makeDock("TBDock3"));
+
+    auto* inside = new QVBoxLayout(bg_);
+    inside->setContentsMargins(2, 2, 2, 2);
+    main_ = new DisplayArea(bg_);
+    main_->setObjectName(QStringLiteral("main"));
+    main_->setAccessibleName(tr("Verse text"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    main_->setDisplayFont(font);
+    main_->setContextMenuPolicy(Qt::CustomContextMenu);
+    inside->addWidget(main_);
+    connect(main_, &DisplayArea::backgroundColorChanged, this, [this](const QColor& color) {
+        QPalette palette = bg_->palette();
+        palette.setColor(QPalette::Window, color);
+        bg_->setPalette(palette);
+    });
+    setCentralWidget(central);
+    setFocusProxy(nullptr);
+    bg_->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::buildCommands() {
+    auto* dock = new QWidget(this);
+    dock->setObjectName(QStringLiteral("TBDock1"));
+    auto* rows = new QVBoxLayout(dock);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    menuBar_ = new QMenuBar(dock);
+    menuBar_->setObjectName(QStringLiteral("TBToolbar1"));
+    menuBar_->setAccessibleName(tr("Menu bar"));
+    rows->addWidget(menuBar_);
+
+    toolBar_ = new QToolBar(dock);
+    toolBar_->setObjectName(QStringLiteral("Toolbar"));
+    toolBar_->setAccessibleName(tr("Button bar"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    rows->addWidget(toolBar_);
+    setMenuWidget(dock);
+
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(main_, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup->popup(main_->mapToGlobal(at)); });
+
+    std::map<QString, QMenu*> menus{{QStringLiteral("PopupMenu1"), popup}};
+    for (const CommandRow& row : commandTable()) {
+        const QString name = QLatin1String(row.name);
+        const QString parent = QLatin1String(row.parent);
+        if (row.kind == CommandKind::Submenu) {
+            auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
+            menu->setIcon(imageListIcon(row.image));
+            if (parent == QLatin1String("TBToolbar1"))
+                menuBar_->addMenu(menu);
+            else
+                menus.at(parent)->addMenu(menu);
+            menus[name] = menu;
+            continue;
+        }
+        auto* act = new QAction(this);
+        act->setObjectName(name);
+        act->setIcon(imageListIcon(row.image));
+        const Handler handler = row.handler;
+        connect(act, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        if (row.kind == CommandKind::Button) {
+            act->setText(QString::fromUtf8(row.caption));
+            act->setToolTip(QString::fromUtf8(row.caption));
+            toolBar_->addAction(act);
+            if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(act))) {
+                button->setObjectName(name);
+                button->setAccessibleName(QString::fromUtf8(row.caption));
+                button->setToolTipDuration(kHintHideMs);
+            }
+        } else {
+            QString text = QString::fromUtf8(row.caption);
+            // NOTE: the shortcut is only shown; routing clicks it, as registered Qt
+            // shortcuts depend on focus and menu-bar visibility.
+            if (row.shortcut != 0)
+                text += QLatin1Char('\t') + shortcutText(row.shortcut);
+            act->setText(text);
+            act->setCheckable(row.kind == CommandKind::CheckItem);
+            act->setChecked(row.checked);
+            menus.at(parent)->addAction(act);
+        }
+        commands_.emplace_back(&row, act);
+    }
+}
+
+void TForm1::buildBars() {
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setAccessibleName(tr("Status bar"));
+    setStatusBar(statusBar_);
+
+    // A right-click on a bar opens the window menu, so a hidden menu bar can come back.
+    for (QWidget* bar : {menuWidget(), static_cast<QWidget*>(toolBar_), static_cast<QWidget*>(statusBar_)}) {
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bar, &QWidget::customContextMenuRequested, this,
+                [this, bar](const QPoint& at) { systemMenu_->popup(bar->mapToGlobal(at)); });
+    }
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TForm1::buildHiddenParts() {
+    auto* hidden = new QWidget(this);
+    hidden->setObjectName(QStringLiteral("Panel1"));
+    hidden->hide();
+    new TextList("ch1", book::chapterLines(0), hidden);
+    new TextList("ch2", book::chapterLines(1), hidden);
+    new TextList("ch3", book::chapterLines(2), hidden);
+    new TextList("comment", book::commentaryLines(), hidden);
+
+    timer_ = new FlashTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    connect(timer_, &FlashTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    reader_ = std::make_unique<reader::Reader>(*main_, *timer_);
+
+    keyRouter_ = new KeyRouter(*this);
+    qApp->installEventFilter(keyRouter_);
+}
+
+void TForm1::buildSystemMenu() {
+    systemMenu_ = new QMenu(this);
+    systemMenu_->setObjectName(QStringLiteral("SystemMenu"));
+    showMenuAction_ = new QAction(tr("Show Menu"), this);
+    showMenuAction_->setObjectName(QStringLiteral("ShowMenu"));
+    showMenuAction_->setCheckable(true);
+    connect(showMenuAction_, &QAction::triggered, this, [this] {
+        guarded([this] { systemCommand(kShowMenuCommand); });
+    });
+    if (auto* popup = findChild<QMenu*>(QStringLiteral("PopupMenu1"))) {
+        popup->addSeparator();
+        popup->addAction(showMenuAction_);
+    }
+    rebuildSystemMenu();
+}
+
+// --- start-up and shutdown ----------------------------------------------
+
+void TForm1::FormCreate() {
+    applySettings(settings::loadSettings(settingsFile()));
+    installHintStyle();
+    if (options_.seedFromClock)
+        reader_->random().seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    reader_->randomVerse();
+    main_->setCaret(0);
+    reader_->keyBuffer().clear();
+}
+
+void TForm1::FormDestroy() { settings::saveSettings(settingsFile(), collectSettings()); }
+
+std::filesystem::path TForm1::settingsFile() const {
+    if (!options_.settingsFile.empty())
+        return options_.settingsFile;
+    return settings::settingsFilePath(settings::executableDirectory());
+}
+
+// --- window menu and menu bar -------------------------------------------
+
+bool TForm1::menuBarShown() const { return !menuBar_->isHidden(); }
+
+void TForm1::rebuildSystemMenu() {
+    systemMenu_->clear();
+    systemMenu_->addAction(tr("Mi&nimize"), this, &QWidget::showMinimized);
+    systemMenu_->addAction(isMaximized() ? tr("&Restore") : tr("Ma&ximize"), this, [this] {
+        isMaximized() ? showNormal() : showMaximized();
+        rebuildSystemMenu();
+    });
+    systemMenu_->addAction(tr("&Close"), this, &QWidget::close);
+    systemMenu_->addSeparator();
+    systemMenu_->addAction(showMenuAction_);
+    action("HideMenu")->setChecked(!menuBarShown());
+    showMenuAction_->setChecked(menuBarShown());
+}
+
+bool TForm1::systemCommand(int id) {
+    if (id != kShowMenuCommand)
+        return false;
+    menuBar_->setVisible(!menuBarShown());
+    rebuildSystemMenu();
+    return true;
+}
+
+void TForm1::showSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); }
+
+void TForm1::HideMenuClick() {
+    // The item toggled its own check mark when it was clicked.
+    menuBar_->setVisible(!action("HideMenu")->isChecked());
+    rebuildSystemMenu();
+}
+
+// --- keys ---------------------------------------------------------------
+
+bool TForm1::clickShortcut(int shortcutCode) {
+    if (shortcutCode == 0)
+        return false;
+    for (const auto& [row, act] : commands_) {
+        if (row->shortcut == shortcutCode && act->isEnabled()) {
+            act->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm1::hasShortcut(int shortcutCode) const {
+    if (shortcutCode == 0)
+        return false;
+    for (const auto& entry : commands_)
+        if (entry.first->shortcut == shortcutCode)
+            return true;
+    return false;
+}
+
+void TForm1::FormKeyDown(int virtualKey) {
+    // The display never keeps the focus after a key.
+    bg_->setFocus(Qt::OtherFocusReason);
+    reader_->keyDown(virtualKey);
+}
+
+// --- verse commands -----------------------------------------------------
+
+void TForm1::Next1Click() { reader_->nextVerse(reader::NextSender::NextCommand); }
+void TForm1::Previous1Click() { reader_->previousVerse(); }
+void TForm1::Selected1Click() { reader_->selectVerseCommand(*dialogs_); }
+void TForm1::Random1Click() { reader_->randomVerse(); }
+void TForm1::Flash1Click() { reader_->flashCommand(*dialogs_); }
+void TForm1::Timer1Timer() { reader_->flashTick(); }
+void TForm1::Exit1Click() { close(); }
+
+// --- window events ------------------------------------------------------
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && systemMenu_)
+        rebuildSystemMenu();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (outerSizePending_)
+        // NOTE: the window manager adds its frame only after mapping the window.
+        QTimer::singleShot(150, this, [this] { fitOuterSize(); });
+}
+
+} // namespace quenmark::ui

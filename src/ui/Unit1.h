@@ -1,0 +1,144 @@
+#pragma once
+// The main window: builds its parts, loads and saves the settings, and routes
+// every command, key and timer tick to the reader.
+#include "reader/Reader.h"
+#include "settings/Settings.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QStatusBar;
+
+namespace quenmark::ui {
+
+class DisplayArea;
+class FlashTimer;
+class FindDialog;
+class KeyRouter;
+class UserDialogs;
+class TAboutBox;
+struct CommandRow;
+
+// Identifier of the window menu's "Show Menu" command.
+inline constexpr int kShowMenuCommand = 1000;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        std::filesystem::path settingsFile; // empty: beside the executable
+        UserDialogs* dialogs = nullptr;     // null: the real dialogs
+        bool seedFromClock = true;          // tests seed the generator themselves
+    };
+
+    explicit TForm1(Options options, QWidget* parent = nullptr);
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    reader::Reader& reader() { return *reader_; }
+    DisplayArea& display() const { return *main_; }
+    UserDialogs& dialogs() const { return *dialogs_; }
+    QAction* action(const char* name) const;
+    void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
+
+    // Runs a handler so that an escaping error lands in the error box.
+    void guarded(const std::function<void()>& handler);
+
+    // Clicks the first enabled menu item with this shortcut code; false if none.
+    bool clickShortcut(int shortcutCode);
+    bool hasShortcut(int shortcutCode) const;
+    // A key-down that reached the key handler (virtual-key code).
+    void FormKeyDown(int virtualKey);
+    void moveFocus(bool forward) { focusNextPrevChild(forward); }
+    // The window menu's commands; true when handled.
+    bool systemCommand(int id);
+    void rebuildSystemMenu();
+    QMenu* systemMenu() const { return systemMenu_; }
+    void showSystemMenu();
+    bool menuBarShown() const;
+
+    // Menu items and buttons.
+    void Next1Click();
+    void Previous1Click();
+    void Selected1Click();
+    void Random1Click();
+    void Flash1Click();
+    void All1Click();
+    void Print1Click();
+    void Save1Click();
+    void Exit1Click();
+    void Selectall1Click();
+    void Copy1Click();
+    void Find1Click();
+    void Text1Click();
+    void Background1Click();
+    void Default1Click();
+    void Font1Click();
+    void Stayontop1Click();
+    void Toolbar1Click();
+    void StatusBar2Click();
+    void HideMenuClick();
+    void TheComment1Click();
+    void About1Click();
+    void Help2Click();
+    void Halvenor1Click();
+    void Brightmere1Click();
+    void Starweft1Click();
+    // The find dialog's Find Next.
+    void Find();
+    void Timer1Timer();
+
+    // The look as the settings file keeps it.
+    settings::Settings collectSettings() const;
+    void applySettings(const settings::Settings& values);
+    bool staysOnTop() const;
+    void setStayOnTop(bool on);
+    int screenDpi() const;
+    std::filesystem::path settingsFile() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildCommands();
+    void buildBars();
+    void buildDisplay();
+    void buildHiddenParts();
+    void buildSystemMenu();
+    void FormCreate();
+    void FormDestroy();
+    void openLink(const char* address);
+    void fitOuterSize();
+
+    Options options_;
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs* dialogs_ = nullptr;
+    DisplayArea* main_ = nullptr;
+    QFrame* bg_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    QAction* showMenuAction_ = nullptr;
+    FlashTimer* timer_ = nullptr;
+    FindDialog* findDialog_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
+    KeyRouter* keyRouter_ = nullptr;
+    std::unique_ptr<reader::Reader> reader_;
+    std::vector<std::pair<const CommandRow*, QAction*>> commands_;
+    QRect outerRect_;
+    bool outerSizePending_ = false;
+    QString lastSaveName_;
+};
+
+} // namespace quenmark::ui

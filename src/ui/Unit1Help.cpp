@@ -1,0 +1,35 @@
+// The Help menu: read-me file, web links and the About box.
+#include "ui/BuildSettings.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/UserDialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quenmark::ui {
+
+void TForm1::Help2Click() {
+    // The current directory, which a save moves to the saved file's folder.
+    const QFileInfo readme(QDir::current(), QStringLiteral("readme.txt"));
+    if (readme.exists() && readme.isFile())
+        dialogs_->openExternally(readme.absoluteFilePath());
+    else
+        dialogs_->systemMessage(QStringLiteral("readme.txt not found!"), QStringLiteral("Help"),
+                                this);
+}
+
+void TForm1::openLink(const char* address) {
+    dialogs_->openExternally(QString::fromUtf8(address));
+}
+
+void TForm1::Halvenor1Click() { openLink(build::kLinkHalvenor); }
+void TForm1::Brightmere1Click() { openLink(build::kLinkBrightmere); }
+void TForm1::Starweft1Click() { openLink(build::kLinkStarweft); }
+
+void TForm1::About1Click() {
+    if (aboutBox_)
+        aboutBox_->exec();
+}
+
+} // namespace quenmark::ui

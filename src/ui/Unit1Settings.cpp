@@ -1,0 +1,101 @@
+// The window's look, mapped onto the values of the settings file.
+#include "ui/DisplayArea.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindow>
+
+namespace quenmark::ui {
+
+int TForm1::screenDpi() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+bool TForm1::staysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TForm1::setStayOnTop(bool on) {
+    if (staysOnTop() == on)
+        return;
+    const bool wasVisible = isVisible();
+    const QByteArray geometry = saveGeometry();
+    // NOTE: on X11 this recreates the native window; restoring the geometry
+    // before showing keeps it from moving by the frame's size.
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible) {
+        restoreGeometry(geometry);
+        show();
+    }
+}
+
+void TForm1::applySettings(const settings::Settings& values) {
+    main_->setBackgroundColor(values.color);
+    main_->setTextColor(values.fontColor);
+
+    QFont font = main_->displayFont();
+    const std::string face =
+        settings::faceNameToApply(font.family().toStdString(), values.fontName);
+    font.setFamily(QString::fromStdString(face));
+    const int height = settings::pointsToHeight(values.fontSize, screenDpi());
+    // A height of 0 asks for the default size; a positive one is a cell height.
+    if (height != 0)
+        font.setPixelSize(height < 0 ? -height : height);
+    main_->setDisplayFont(font);
+
+    action("Toolbar1")->setChecked(values.toolBar);
+    action("StatusBar2")->setChecked(values.statusBar);
+
+    outerRect_ = QRect(values.window.left, values.window.top, values.window.width,
+                       values.window.height);
+    move(outerRect_.topLeft());
+    resize(outerRect_.size());
+    outerSizePending_ = true;
+
+    if (values.stayOnTop)
+        setStayOnTop(true);
+    action("Stayontop1")->setChecked(values.stayOnTop);
+    toolBar_->setVisible(action("Toolbar1")->isChecked());
+    statusBar_->setVisible(action("StatusBar2")->isChecked());
+
+    font = main_->displayFont();
+    if (values.bold)
+        font.setBold(true);
+    if (values.italic)
+        font.setItalic(true);
+    main_->setDisplayFont(font);
+}
+
+void TForm1::fitOuterSize() {
+    outerSizePending_ = false;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    resize(outerRect_.width() - frame.left() - frame.right(),
+           outerRect_.height() - frame.top() - frame.bottom());
+    move(outerRect_.topLeft());
+}
+
+settings::Settings TForm1::collectSettings() const {
+    settings::Settings values;
+    values.color = main_->backgroundColor();
+    values.fontColor = main_->textColor();
+    const QFont font = main_->displayFont();
+    values.fontName = font.family().toStdString();
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    values.fontSize = settings::heightToPoints(-pixels, screenDpi());
+    const QRect outer = frameGeometry();
+    values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
+    values.stayOnTop = staysOnTop();
+    values.toolBar = action("Toolbar1")->isChecked();
+    values.statusBar = action("StatusBar2")->isChecked();
+    values.bold = font.bold();
+    values.italic = font.italic();
+    return values;
+}
+
+} // namespace quenmark::ui

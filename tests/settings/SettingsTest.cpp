@@ -1,0 +1,411 @@
+#include "settings/Settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <pwd.h>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quenmark::settings {
+
+void PrintTo(const Settings& s, std::ostream* out) {
+    *out << "{color=" << s.color << " fontColor=" << s.fontColor << " fontName=\"" << s.fontName
+         << "\" fontSize=" << s.fontSize << " bold=" << s.bold << " toolBar=" << s.toolBar
+         << " statusBar=" << s.statusBar << " italic=" << s.italic << " window={" << s.window.left
+         << "," << s.window.top << "," << s.window.width << "," << s.window.height
+         << "} stayOnTop=" << s.stayOnTop << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFirstRunFile = "[Quenmark]\n"
+                                           "Color=0\n"
+                                           "Font Color=255\n"
+                                           "Font Name=Arial\n"
+                                           "Font Size=16\n"
+                                           "Height=200\n"
+                                           "Width=200\n"
+                                           "Top=2\n"
+                                           "Left=2\n"
+                                           "Stay on Top=1\n"
+                                           "Tool Bar=1\n"
+                                           "Status Bar=1\n"
+                                           "Bold=0\n"
+                                           "Italic=0\n";
+
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quenmark-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void writeFile(const fs::path& file, std::string_view bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << file;
+    }
+    static std::string readFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<std::string> entries(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+Settings changed(const std::function<void(Settings&)>& change) {
+    Settings settings;
+    change(settings);
+    return settings;
+}
+
+TEST(ReadSettings, ReadsEachValueForm) {
+    struct Case {
+        std::string_view line;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"Bold=yes", Settings{}},
+        {"Bold=2", changed([](Settings& s) { s.bold = true; })},
+        {"Bold=-1", changed([](Settings& s) { s.bold = true; })},
+        {"Tool Bar=yes", Settings{}},
+        {"Tool Bar=0", changed([](Settings& s) { s.toolBar = false; })},
+        {"Status Bar=0", changed([](Settings& s) { s.statusBar = false; })},
+        {"Italic=1", changed([](Settings& s) { s.italic = true; })},
+        {"Stay on Top=0", changed([](Settings& s) { s.stayOnTop = false; })},
+        {"Font Size=0x10", Settings{}},
+        {"Font Size=$10", Settings{}},
+        {"Font Size= 16", Settings{}},
+        {"Font Size=0x0C", changed([](Settings& s) { s.fontSize = 12; })},
+        {"Width=300 ", Settings{}},
+        {"Width=300", changed([](Settings& s) { s.window.width = 300; })},
+        {"Height=-5", changed([](Settings& s) { s.window.height = -5; })},
+        {"Left=-30000", changed([](Settings& s) { s.window.left = -30000; })},
+        {"Top=99999", changed([](Settings& s) { s.window.top = 99999; })},
+        {"Font Name=", changed([](Settings& s) { s.fontName = ""; })},
+        {"Font Name= Courier New ", changed([](Settings& s) { s.fontName = " Courier New "; })},
+        {"Color=-2147483643", changed([](Settings& s) { s.color = kSystemWindowColor; })},
+        {"Font Color=$80000008",
+         changed([](Settings& s) { s.fontColor = kSystemWindowTextColor; })},
+        {"Font Color=red", Settings{}},
+    };
+    for (const auto& c : cases) {
+        const IniFile document("[Quenmark]\n" + std::string(c.line) + "\n");
+        EXPECT_EQ(readSettings(document), c.expected) << c.line;
+    }
+}
+
+TEST(ReadSettings, FaceNameToApply) {
+    EXPECT_EQ(faceNameToApply("Arial", ""), "Arial");
+    EXPECT_EQ(faceNameToApply("Arial", "Courier New"), "Courier New");
+    EXPECT_EQ(faceNameToApply("Arial", std::string(40, 'f')), std::string(31, 'f'));
+}
+
+TEST_F(SettingsFileTest, FirstRunGivesDefaultsAndSaveCreatesTheFile) {
+    const fs::path file = dir_ / "config" / "quenmark" / "Quenmark.ini";
+    EXPECT_EQ(loadSettings(file), Settings{});
+    EXPECT_FALSE(fs::exists(dir_ / "config")) << "loading must not create folders";
+
+    saveSettings(file, loadSettings(file));
+    EXPECT_EQ(readFile(file), kFirstRunFile);
+    EXPECT_EQ(entries(file.parent_path()), std::vector<std::string>{"Quenmark.ini"});
+}
+
+TEST_F(SettingsFileTest, RoundTripsEveryKey) {
+    const fs::path file = dir_ / "Quenmark.ini";
+    Settings saved;
+    saved.color = kSystemWindowColor;
+    saved.fontColor = kSystemWindowTextColor;
+    saved.fontName = "Courier New";
+    saved.fontSize = 9;
+    saved.bold = true;
+    saved.toolBar = false;
+    saved.statusBar = false;
+    saved.italic = true;
+    saved.window = {-1200, 3000, 640, 480};
+    saved.stayOnTop = false;
+
+    saveSettings(file, saved);
+    EXPECT_EQ(loadSettings(file), saved);
+    EXPECT_EQ(readFile(file), "[Quenmark]\n"
+                              "Color=-2147483643\n"
+                              "Font Color=-2147483640\n"
+                              "Font Name=Courier New\n"
+                              "Font Size=9\n"
+                              "Height=480\n"
+                              "Width=640\n"
+                              "Top=3000\n"
+                              "Left=-1200\n"
+                              "Stay on Top=0\n"
+                              "Tool Bar=0\n"
+                              "Status Bar=0\n"
+                              "Bold=1\n"
+                              "Italic=1\n");
+
+    // A second save over the file changes lines in place rather than adding any.
+    saved.color = makeDirectColor(0x12, 0x34, 0x56);
+    saveSettings(file, saved);
+    EXPECT_EQ(loadSettings(file), saved);
+    const std::string text = readFile(file);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
+}
+
+TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
+    const fs::path file = dir_ / "Quenmark.ini";
+    writeFile(file, "; kept\r\n"
+                    "[Other]\r\n"
+                    "Font Size=99\r\n"
+                    "\r\n"
+                    "[QUENMARK]\r\n"
+                    "font size=12\r\n"
+                    "Unknown=x\r\n"
+                    "font size=13\r\n"
+                    "\r\n"
+                    "[Last]\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    Settings loaded = loadSettings(file);
+    EXPECT_EQ(loaded, changed([](Settings& s) { s.fontSize = 12; }));
+    loaded.fontSize = 20;
+    saveSettings(file, loaded);
+
+    EXPECT_EQ(readFile(file), "; kept\r\n"
+                              "[Other]\r\n"
+                              "Font Size=99\r\n"
+                              "\r\n"
+                              "[QUENMARK]\r\n"
+                              "Font Size=20\r\n"
+                              "Unknown=x\r\n"
+                              "font size=13\r\n"
+                              "Color=0\r\n"
+                              "Font Color=255\r\n"
+                              "Font Name=Arial\r\n"
+                              "Height=200\r\n"
+                              "Width=200\r\n"
+                              "Top=2\r\n"
+                              "Left=2\r\n"
+                              "Stay on Top=1\r\n"
+                              "Tool Bar=1\r\n"
+                              "Status Bar=1\r\n"
+                              "Bold=0\r\n"
+                              "Italic=0\r\n"
+                              "\r\n"
+                              "[Last]\r\n");
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SettingsFileTest, SavingThroughALinkChangesTheLinkedFile) {
+    const fs::path real = dir_ / "real.ini";
+    const fs::path link = dir_ / "Quenmark.ini";
+    writeFile(real, "");
+    fs::create_symlink(real, link);
+    saveSettings(link, Settings{});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(real), kFirstRunFile);
+}
+
+TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
+    std::mt19937 random(7);
+    std::string noise(5 << 20, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+
+    const std::pair<std::string, std::string> contents[] = {
+        {"empty", ""},
+        {"nul", std::string(4096, '\0')},
+        {"noise", noise},
+        {"wrong section", "[Quenmark2]\nFont Size=20\n"},
+    };
+    for (const auto& [name, bytes] : contents) {
+        writeFile(dir_ / name, bytes);
+        EXPECT_EQ(loadSettings(dir_ / name), Settings{}) << name;
+    }
+
+    // Several megabytes of noise before the section do not hide it.
+    writeFile(dir_ / "large", noise + "\n[Quenmark]\nFont Size=20\n");
+    EXPECT_EQ(loadSettings(dir_ / "large"), changed([](Settings& s) { s.fontSize = 20; }));
+
+    fs::create_directory(dir_ / "Quenmark.ini");
+    EXPECT_EQ(loadSettings(dir_ / "Quenmark.ini"), Settings{});
+    EXPECT_EQ(loadSettings(dir_ / "large" / "Quenmark.ini"), Settings{});
+    EXPECT_EQ(loadSettings({}), Settings{});
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(loadSettings(dir_ / "fifo"), Settings{});
+
+    if (::geteuid() != 0) { // root reads regardless of permissions
+        writeFile(dir_ / "unreadable", "[Quenmark]\nFont Size=20\n");
+        fs::permissions(dir_ / "unreadable", fs::perms::none);
+        EXPECT_EQ(loadSettings(dir_ / "unreadable"), Settings{});
+    }
+}
+
+TEST_F(SettingsFileTest, RefusedWriteThrowsWithThePath) {
+    writeFile(dir_ / "file.txt", "plain file");
+    const fs::path underFile = dir_ / "file.txt" / "Quenmark.ini";
+    const fs::path directory = dir_ / "Quenmark.ini";
+    fs::create_directory(directory);
+
+    for (const fs::path& file : {underFile, directory}) {
+        try {
+            saveSettings(file, Settings{});
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const SettingsWriteError& error) {
+            EXPECT_STREQ(error.what(), ("Unable to write to " + file.string()).c_str());
+        }
+    }
+    EXPECT_EQ(readFile(dir_ / "file.txt"), "plain file");
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_EQ(entries(dir_).size(), 2u) << "no temporary file left behind";
+}
+
+// Runs saveSettings where permissions apply: as root, in a child process as "nobody".
+// Gives the error message, or "" when the save went through.
+std::string saveWhereRefusable(const fs::path& file) {
+    const auto attempt = [&]() -> std::string {
+        try {
+            saveSettings(file, Settings{});
+            return "";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    if (::geteuid() != 0)
+        return attempt();
+
+    const passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string message = "could not drop privileges";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)
+            message = attempt();
+        [[maybe_unused]] const auto written = ::write(channel[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t count;
+    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
+TEST_F(SettingsFileTest, FailedRenameLeavesTheOldFileWhole) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to let another user write into a sticky folder";
+    // In a sticky folder another user may create files but not replace ours: the temporary
+    // file gets written, the rename is refused.
+    fs::permissions(dir_, fs::perms::all ^ fs::perms::group_write ^ fs::perms::others_write);
+    const fs::path shared = dir_ / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path file = shared / "Quenmark.ini";
+    const std::string old = "[Quenmark]\nColor=1\n; keep me\n";
+    writeFile(file, old);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+
+    EXPECT_EQ(saveWhereRefusable(file), "Unable to write to " + file.string());
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(entries(shared), std::vector<std::string>{"Quenmark.ini"});
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
+    fs::permissions(dir_, fs::perms::all);
+    const fs::path file = dir_ / "Quenmark.ini";
+    const std::string old = "[Quenmark]\nColor=1\n";
+    writeFile(file, old);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    EXPECT_EQ(saveWhereRefusable(file), "Unable to write to " + file.string());
+    EXPECT_EQ(readFile(file), old);
+}
+
+TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersConfiguration) {
+    const fs::path writable = fs::temp_directory_path();
+    const fs::path missing = "/nonexistent-quenmark-folder";
+    const char* const xdg = "/home/u/.cfg";
+    const char* const home = "/home/u";
+    EXPECT_EQ(settingsFilePath(writable, xdg, home), writable / "Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
+    EXPECT_EQ(settingsFilePath({}, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, "", home), "/home/u/.config/quenmark/Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, "rel", home), "/home/u/.config/quenmark/Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, nullptr, home), "/home/u/.config/quenmark/Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, nullptr, "rel"), missing / "Quenmark.ini");
+    EXPECT_EQ(settingsFilePath({}, nullptr, nullptr), fs::path());
+}
+
+TEST(SettingsFilePath, FindsTheExecutablesFolder) {
+    const fs::path dir = executableDirectory();
+    EXPECT_TRUE(dir.is_absolute());
+    EXPECT_TRUE(fs::exists(dir / "settings_tests"));
+}
+
+TEST(FontSize, ConvertsBetweenPointsAndHeightRoundingToNearest) {
+    struct Case {
+        int points, dpi, height;
+    };
+    const Case cases[] = {
+        {16, 96, -21}, {12, 96, -16}, {8, 96, -11}, {10, 120, -17}, {16, 0, -21}, {0, 96, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pointsToHeight(c.points, c.dpi), c.height) << c.points << "pt " << c.dpi;
+        EXPECT_EQ(heightToPoints(c.height, c.dpi), c.points) << c.height << "px " << c.dpi;
+    }
+    EXPECT_EQ(pointsToHeight(3, 60), -3);   // 2.5 rounds away from zero
+    EXPECT_EQ(heightToPoints(-20, 96), 15); // 15.0
+    EXPECT_EQ(heightToPoints(20, 96), -15); // positive heights give negative sizes
+    EXPECT_EQ(pointsToHeight(std::numeric_limits<int>::max(), 96), std::numeric_limits<int>::min());
+    EXPECT_EQ(heightToPoints(std::numeric_limits<int>::min(), 1), std::numeric_limits<int>::max());
+}
+
+TEST(Colors, SplitDirectAndSystemColors) {
+    constexpr ColorValue color = makeDirectColor(0x12, 0x34, 0x56);
+    static_assert(color == 0x00563412u);
+    EXPECT_EQ(redOf(color), 0x12);
+    EXPECT_EQ(greenOf(color), 0x34);
+    EXPECT_EQ(blueOf(color), 0x56);
+    EXPECT_FALSE(isSystemColor(color));
+    EXPECT_FALSE(isSystemColor(255));
+    EXPECT_TRUE(isSystemColor(kSystemWindowColor));
+    EXPECT_EQ(systemColorIndex(kSystemWindowColor), 5);
+    EXPECT_EQ(systemColorIndex(kSystemWindowTextColor), 8);
+}
+
+} // namespace
+} // namespace quenmark::settings

@@ -1,0 +1,273 @@
+// The main window driven by object names, with the dialogs answered by a fake.
+#include "FakeDialogs.h"
+#include "book/BookText.h"
+#include "book/Windows1252.h"
+#include "settings/Settings.h"
+#include "ui/DisplayArea.h"
+#include "ui/FlashTimer.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace quenmark;
+using namespace quenmark::ui;
+using quenmark::ui::testing::FakeDialogs;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
+    }
+
+    std::unique_ptr<TForm1> makeForm(std::uint32_t seed = 7) {
+        TForm1::Options options;
+        options.settingsFile = settingsFile;
+        options.dialogs = &dialogs;
+        options.seedFromClock = false;
+        auto form = std::make_unique<TForm1>(options);
+        // Start-up drew one verse already; reseeding here gives tests a known sequence.
+        form->reader().random().seed(seed);
+        return form;
+    }
+
+    // A key as the window system delivers it: to the focus widget, override first.
+    static void press(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+                      bool autoRepeat = false) {
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(target, &override);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(target, &down);
+    }
+
+    static std::string shown(TForm1& form) {
+        return form.display().plainText().toStdString();
+    }
+    static std::string verseText(int chapter, int verse) {
+        return QString::fromUtf8(
+                   book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)).c_str())
+            .toStdString();
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path settingsFile;
+    FakeDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
+    auto form = makeForm();
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->windowTitle(), "Orvane [Tessarine]");
+    for (const char* name : {"TBDock1", "TBToolbar1", "Toolbar", "TBDock2", "TBDock3", "TBDock4", "bg",
+                             "main", "StatusBar1", "Panel1", "PopupMenu1", "Timer1", "ch1", "ch2",
+                             "ch3", "comment"})
+        EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name;
+    struct Item {
+        const char* name;
+        const char* text;
+    };
+    for (const Item& item : {Item{"Save1", "&Save\tCtrl+S"}, Item{"Next1", "&Next\tN"},
+                             Item{"Print1", "&Print..."}, Item{"Halvenor1", "Halvenor"},
+                             Item{"Find1", "&Find...\tCtrl+F"}}) {
+        ASSERT_NE(form->action(item.name), nullptr) << item.name;
+        EXPECT_EQ(form->action(item.name)->text(), item.text);
+    }
+    auto* quorvel = form->findChild<QMenu*>("Quorvel1");
+    ASSERT_NE(quorvel, nullptr);
+    EXPECT_EQ(quorvel->title(), "&Online resouces...");
+    auto* next = form->findChild<QToolButton*>("TBItem1");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->toolTip(), "Next");
+    EXPECT_EQ(next->accessibleName(), "Next");
+    EXPECT_FALSE(next->icon().isNull());
+}
+
+TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
+    auto form = makeForm();
+    const auto values = form->collectSettings();
+    EXPECT_EQ(values.color, 0u);
+    EXPECT_EQ(values.fontColor, 255u);
+    EXPECT_EQ(values.fontName, "Arial");
+    EXPECT_EQ(values.fontSize, 16);
+    EXPECT_TRUE(values.stayOnTop);
+    EXPECT_TRUE(values.toolBar);
+    EXPECT_TRUE(values.statusBar);
+    EXPECT_EQ(form->size(), QSize(200, 200));
+    EXPECT_EQ(form->pos(), QPoint(2, 2));
+    EXPECT_EQ(form->display().caret(), 0);
+    EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{}));
+    const auto position = form->reader().position();
+    EXPECT_EQ(shown(*form), verseText(position.chapter, position.verse) + "\r\n");
+}
+
+TEST_F(MainWindowTest, StartUpDrawsTheVerseFromTheSeededGenerator) {
+    // Seeding with a fixed clock value: the first verse follows the generator exactly.
+    TForm1::Options options;
+    options.settingsFile = settingsFile;
+    options.dialogs = &dialogs;
+    options.seedFromClock = false; // generator as if seeded with 1
+    TForm1 form(options);
+    reader::Random model;
+    const int chapter = model.draw() % 3;
+    const int verse = model.draw() % book::verseCount(chapter);
+    EXPECT_EQ(form.reader().position(), (reader::Position{chapter, verse}));
+}
+
+TEST_F(MainWindowTest, RoutesKeysToShortcutsOrTheKeyBuffer) {
+    auto form = makeForm();
+    auto& reader = form->reader();
+    reader.setPosition({0, 0});
+
+    press(*form, Qt::Key_N); // shortcut: never reaches the key buffer
+    EXPECT_EQ(reader.position(), (reader::Position{0, 1}));
+    EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{}));
+
+    press(*form, Qt::Key_N, Qt::ShiftModifier); // no shortcut: the key buffer gets N
+    EXPECT_EQ(reader.position(), (reader::Position{0, 1}));
+    EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{78, 0, 0}));
+    reader.keyBuffer().clear();
+
+    press(*form, Qt::Key_N, {}, true); // auto-repeat clicks again
+    press(*form, Qt::Key_N, {}, true);
+    EXPECT_EQ(reader.position(), (reader::Position{0, 3}));
+
+    press(*form, Qt::Key_P);
+    EXPECT_EQ(reader.position(), (reader::Position{0, 2}));
+    press(*form, Qt::Key_End);
+    EXPECT_EQ(reader.position(), (reader::Position{2, 74}));
+    EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{35, 0, 0}));
+    reader.keyBuffer().clear();
+
+    for (Qt::Key key : {Qt::Key_2, Qt::Key_0, Qt::Key_5})
+        press(*form, key, key == Qt::Key_0 ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(reader.position(), (reader::Position{1, 4}));
+    EXPECT_EQ(shown(*form).substr(0, 6), "II,5. ");
+
+    press(*form, Qt::Key_Home);
+    press(*form, Qt::Key_Space);
+    EXPECT_EQ(reader.position(), (reader::Position{0, 1}));
+    press(*form, Qt::Key_Return);
+    EXPECT_EQ(reader.position(), (reader::Position{0, 1})) << "third key decoded, no jump";
+    EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{}));
+}
+
+TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
+    auto form = makeForm();
+    std::vector<std::array<int, 3>> buffersAtSave;
+    dialogs.onCall = [&](const char* call) {
+        if (std::string(call) == "chooseSaveFile")
+            buffersAtSave.push_back(form->reader().keyBuffer().contents());
+    };
+    press(*form, Qt::Key_Control, Qt::ControlModifier);
+    press(*form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(buffersAtSave.size(), 1u);
+    EXPECT_EQ(buffersAtSave[0], (std::array<int, 3>{17, 0, 0}));
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
+    auto form = makeForm();
+    form->action("HideMenu")->trigger();
+    EXPECT_TRUE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
+
+    form->reader().setPosition({1, 0});
+    press(*form, Qt::Key_N);
+    EXPECT_EQ(form->reader().position(), (reader::Position{1, 1}));
+    dialogs.lineAnswers.push_back(std::string("iii,4"));
+    press(*form, Qt::Key_S);
+    EXPECT_EQ(form->reader().position(), (reader::Position{2, 3}));
+    press(*form, Qt::Key_A);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+
+    // "Show Menu" brings the bar back and checks itself again.
+    EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
+    EXPECT_FALSE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_FALSE(form->action("HideMenu")->isChecked());
+    auto* showMenu = form->findChild<QAction*>("ShowMenu");
+    ASSERT_NE(showMenu, nullptr);
+    EXPECT_TRUE(showMenu->isChecked());
+    EXPECT_FALSE(form->systemCommand(999));
+}
+
+TEST_F(MainWindowTest, FlashRunsFromTheWindowTimerAndStopsOnNext) {
+    auto form = makeForm();
+    auto* timer = form->findChild<FlashTimer*>("Timer1");
+    ASSERT_NE(timer, nullptr);
+    dialogs.lineAnswers.push_back(std::string("1"));
+    press(*form, Qt::Key_F);
+    ASSERT_EQ(dialogs.lineCalls.size(), 1u);
+    EXPECT_EQ(dialogs.lineCalls[0].caption, "Flash interval");
+    EXPECT_TRUE(timer->isActive());
+    const auto before = form->reader().position();
+    QTest::qWait(1300); // the first tick comes after the timer's first 1000 ms
+    EXPECT_NE(form->reader().position(), before);
+    EXPECT_EQ(timer->interval(), static_cast<std::uint32_t>(form->display().textLength()));
+    press(*form, Qt::Key_Space);
+    EXPECT_TRUE(timer->isActive());
+    press(*form, Qt::Key_N);
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
+    {
+        auto form = makeForm();
+        form->display().setBackgroundColor(0x00336699);
+        form->action("Toolbar1")->trigger();
+        EXPECT_TRUE(form->findChild<QToolBar*>("Toolbar")->isHidden());
+        form->move(40, 50);
+        form->resize(320, 240);
+    }
+    std::ifstream in(settingsFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Color=3368601"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Tool Bar=0"), std::string::npos) << text.str();
+
+    auto again = makeForm();
+    const auto values = again->collectSettings();
+    EXPECT_EQ(values.color, 0x00336699u);
+    EXPECT_FALSE(values.toolBar);
+    EXPECT_TRUE(again->findChild<QToolBar*>("Toolbar")->isHidden());
+    EXPECT_EQ(values.window, (settings::WindowRect{40, 50, 320, 240}));
+}
+
+TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
+    std::ofstream(settingsFile) << "[Quenmark]\nBold=1\nItalic=1\nFont Name=\nFont Size=24\n"
+                                   "Stay on Top=0\nStatus Bar=0\nLeft=-5000\nTop=-5000\n";
+    auto form = makeForm();
+    const QFont font = form->display().displayFont();
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(font.family(), "Arial") << "an empty face keeps the face";
+    EXPECT_EQ(form->collectSettings().fontSize, 24);
+    EXPECT_FALSE(form->staysOnTop());
+    EXPECT_FALSE(form->action("Stayontop1")->isChecked());
+    EXPECT_TRUE(form->findChild<QStatusBar*>("StatusBar1")->isHidden());
+    EXPECT_EQ(form->pos(), QPoint(-5000, -5000)) << "a place off every screen is kept";
+}
+
+TEST_F(MainWindowTest, ARefusedSettingsWriteLandsInTheErrorBox) {
+    // A path under a regular file cannot be created, even by root.
+    const auto blocker = std::filesystem::path(dir.path().toStdString()) / "file";
+    std::ofstream(blocker) << "x";
+    settingsFile = blocker / "Quenmark.ini";
+    makeForm().reset();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].toStdString(), "Unable to write to " + settingsFile.string() + ".");
+}
