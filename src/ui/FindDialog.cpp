@@ -1,0 +1,1 @@
+// The find dialog comes here.
