@@ -16,37 +16,37 @@ struct SystemRole {
 // table give black.
 constexpr QPalette::ColorGroup A = QPalette::Active;
 constexpr std::array<SystemRole, 31> kSystemRoles{{
-    {A, QPalette::Button},                         // 0 scroll bar
-    {A, QPalette::Dark},                           // 1 desktop
-    {A, QPalette::Highlight},                      // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight},     // 3 inactive caption
-    {A, QPalette::Window},                         // 4 menu
-    {A, QPalette::Base},                           // 5 window
-    {A, QPalette::Shadow},                         // 6 window frame
-    {A, QPalette::WindowText},                     // 7 menu text
-    {A, QPalette::Text},                           // 8 window text
-    {A, QPalette::HighlightedText},                // 9 caption text
-    {A, QPalette::Window},                         // 10 active border
-    {QPalette::Inactive, QPalette::Window},        // 11 inactive border
-    {A, QPalette::Mid},                            // 12 application workspace
-    {A, QPalette::Highlight},                      // 13 highlight
-    {A, QPalette::HighlightedText},                // 14 highlight text
-    {A, QPalette::Button},                         // 15 button face
-    {A, QPalette::Dark},                           // 16 button shadow
-    {QPalette::Disabled, QPalette::Text},          // 17 grey text
-    {A, QPalette::ButtonText},                     // 18 button text
+    {A, QPalette::Button},                           // 0 scroll bar
+    {A, QPalette::Dark},                             // 1 desktop
+    {A, QPalette::Highlight},                        // 2 active caption
+    {QPalette::Inactive, QPalette::Highlight},       // 3 inactive caption
+    {A, QPalette::Window},                           // 4 menu
+    {A, QPalette::Base},                             // 5 window
+    {A, QPalette::Shadow},                           // 6 window frame
+    {A, QPalette::WindowText},                       // 7 menu text
+    {A, QPalette::Text},                             // 8 window text
+    {A, QPalette::HighlightedText},                  // 9 caption text
+    {A, QPalette::Window},                           // 10 active border
+    {QPalette::Inactive, QPalette::Window},          // 11 inactive border
+    {A, QPalette::Mid},                              // 12 application workspace
+    {A, QPalette::Highlight},                        // 13 highlight
+    {A, QPalette::HighlightedText},                  // 14 highlight text
+    {A, QPalette::Button},                           // 15 button face
+    {A, QPalette::Dark},                             // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},            // 17 grey text
+    {A, QPalette::ButtonText},                       // 18 button text
     {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
-    {A, QPalette::Light},                          // 20 button highlight
-    {A, QPalette::Shadow},                         // 21 3-D dark shadow
-    {A, QPalette::Midlight},                       // 22 3-D light
-    {A, QPalette::ToolTipText},                    // 23 info text
-    {A, QPalette::ToolTipBase},                    // 24 info background
-    {A, QPalette::NoRole},                         // 25 unassigned
-    {A, QPalette::Link},                           // 26 hot-track
-    {A, QPalette::Highlight},                      // 27 active caption gradient
-    {QPalette::Inactive, QPalette::Highlight},     // 28 inactive caption gradient
-    {A, QPalette::Highlight},                      // 29 menu highlight
-    {A, QPalette::Window},                         // 30 menu bar
+    {A, QPalette::Light},                            // 20 button highlight
+    {A, QPalette::Shadow},                           // 21 3-D dark shadow
+    {A, QPalette::Midlight},                         // 22 3-D light
+    {A, QPalette::ToolTipText},                      // 23 info text
+    {A, QPalette::ToolTipBase},                      // 24 info background
+    {A, QPalette::NoRole},                           // 25 unassigned
+    {A, QPalette::Link},                             // 26 hot-track
+    {A, QPalette::Highlight},                        // 27 active caption gradient
+    {QPalette::Inactive, QPalette::Highlight},       // 28 inactive caption gradient
+    {A, QPalette::Highlight},                        // 29 menu highlight
+    {A, QPalette::Window},                           // 30 menu bar
 }};
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtMath>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -29,11 +28,14 @@ QString decodeLine(std::string_view line) {
     QString text(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (char byte : line)
-        *out++ = QChar(static_cast<char16_t>(book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+        *out++ = QChar(
+            static_cast<char16_t>(book::windows1252CodePoint(static_cast<unsigned char>(byte))));
     return text;
 }
 
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 bool isWholeWordAt(const QString& text, qsizetype at, qsizetype length) {
     const qsizetype after = at + length;
@@ -139,7 +141,9 @@ void DisplayArea::endUpdate() {
     setUpdatesEnabled(true); // repaints
 }
 
-bool DisplayArea::updating() const { return updateDepth_ > 0; }
+bool DisplayArea::updating() const {
+    return updateDepth_ > 0;
+}
 
 void DisplayArea::appendLine(std::string_view line) {
     QTextCursor cursor = editCursor();
@@ -220,15 +224,24 @@ void DisplayArea::requestScroll() {
 }
 
 void DisplayArea::showCaret() {
+    // NOTE: QTextEdit takes the new document height from the layout on a zero timer, so
+    // right after a big change the scroll range is still the old one; hand it over now.
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
     ensureCursorVisible();
-    // NOTE: ensureCursorVisible keeps the document margin above the first line out of
-    // view, so the top of the text would never come back fully.
+    // NOTE: ensureCursorVisible leaves the document margin beyond the first and the last
+    // line out of view.
     QScrollBar* bar = verticalScrollBar();
-    if (bar->value() <= qCeil(document()->documentMargin()))
+    const int margin = qCeil(document()->documentMargin());
+    if (bar->value() <= bar->minimum() + margin)
         bar->setValue(bar->minimum());
+    else if (bar->value() >= bar->maximum() - margin)
+        bar->setValue(bar->maximum());
 }
 
-int DisplayArea::caret() const { return toCrlf(textCursor().selectionStart()); }
+int DisplayArea::caret() const {
+    return toCrlf(textCursor().selectionStart());
+}
 
 void DisplayArea::setCaret(int position) {
     QTextCursor cursor(document());
@@ -252,7 +265,9 @@ void DisplayArea::setSelectionLength(int length) {
     requestScroll();
 }
 
-void DisplayArea::scrollCaretIntoView() { requestScroll(); }
+void DisplayArea::scrollCaretIntoView() {
+    requestScroll();
+}
 
 QString DisplayArea::selectedPlainText() const {
     return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
@@ -269,8 +284,9 @@ int DisplayArea::find(const QString& text, int start, int length, FindOptions op
         return -1;
     const QString haystack = plainText();
     const qsizetype from = std::clamp<qsizetype>(start, 0, haystack.size());
-    const qsizetype to =
-        length < 0 ? haystack.size() : std::min<qsizetype>(from + qsizetype(length), haystack.size());
+    const qsizetype to = length < 0
+                             ? haystack.size()
+                             : std::min<qsizetype>(from + qsizetype(length), haystack.size());
     const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (qsizetype at = haystack.indexOf(text, from, cs); at >= 0 && at + text.size() <= to;
          at = haystack.indexOf(text, at + 1, cs)) {
@@ -309,11 +325,14 @@ QByteArray DisplayArea::toRtf() const {
     return rtfDocument(documentText(*document(), QStringView(&separator, 1)));
 }
 
-QByteArray DisplayArea::selectionToRtf() const { return rtfDocument(textCursor().selectedText()); }
+QByteArray DisplayArea::selectionToRtf() const {
+    return rtfDocument(textCursor().selectedText());
+}
 
 QByteArray DisplayArea::rtfDocument(const QString& text) const {
     const QFont shown = font();
-    const qreal points = shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
+    const qreal points =
+        shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
     const QColor color = resolvedTextColor();
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl{\\f0\\fnil\\fcharset0 ";
@@ -373,14 +392,18 @@ void DisplayArea::print(QPrinter& printer, const QString& title) const {
     painter.end();
 }
 
-settings::ColorValue DisplayArea::textColor() const { return textColor_; }
+settings::ColorValue DisplayArea::textColor() const {
+    return textColor_;
+}
 
 void DisplayArea::setTextColor(settings::ColorValue color) {
     textColor_ = color;
     applyColors();
 }
 
-settings::ColorValue DisplayArea::backgroundColor() const { return backgroundColor_; }
+settings::ColorValue DisplayArea::backgroundColor() const {
+    return backgroundColor_;
+}
 
 void DisplayArea::setBackgroundColor(settings::ColorValue color) {
     backgroundColor_ = color;
@@ -395,7 +418,9 @@ QColor DisplayArea::resolvedBackgroundColor() const {
     return toQColor(backgroundColor_, QApplication::palette(this));
 }
 
-QFont DisplayArea::displayFont() const { return font(); }
+QFont DisplayArea::displayFont() const {
+    return font();
+}
 
 void DisplayArea::setDisplayFont(const QFont& font) {
     // The document takes the widget's font as its default and lays out again.

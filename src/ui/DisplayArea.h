@@ -8,7 +8,6 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
-
 #include <span>
 #include <string_view>
 
@@ -40,18 +39,18 @@ public:
     // asked for while an update is open happens once, at its end, to the caret as it is then.
 
     int caret() const;
-    void setCaret(int position);          // empty selection, no scrolling
+    void setCaret(int position); // empty selection, no scrolling
     int selectionLength() const;
-    void setSelectionLength(int length);  // from the caret, scrolled into view
+    void setSelectionLength(int length); // from the caret, scrolled into view
     void scrollCaretIntoView();
-    QString selectedPlainText() const;    // lines joined by CR LF
-    QString plainText() const;            // whole text, every line ended by CR LF
+    QString selectedPlainText() const; // lines joined by CR LF
+    QString plainText() const;         // whole text, every line ended by CR LF
 
     // Forward only, from start over length characters; -1 when not found.
     int find(const QString& text, int start, int length, FindOptions options) const;
 
-    void selectEverything();              // no scrolling, focus stays where it is
-    void copySelection() const;           // plain text and RTF; nothing when empty
+    void selectEverything();    // no scrolling, focus stays where it is
+    void copySelection() const; // plain text and RTF; nothing when empty
 
     // The whole text as a Rich Text Format document in the display's font and colour.
     QByteArray toRtf() const;

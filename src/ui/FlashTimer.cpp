@@ -13,7 +13,9 @@ FlashTimer::FlashTimer(QObject* parent) : QObject(parent) {
     connect(&step_, &QTimer::timeout, this, &FlashTimer::onStep);
 }
 
-bool FlashTimer::isActive() const { return active_; }
+bool FlashTimer::isActive() const {
+    return active_;
+}
 
 void FlashTimer::start() {
     if (active_)
@@ -28,7 +30,9 @@ void FlashTimer::stop() {
     step_.stop();
 }
 
-std::uint32_t FlashTimer::interval() const { return interval_; }
+std::uint32_t FlashTimer::interval() const {
+    return interval_;
+}
 
 void FlashTimer::setInterval(std::uint32_t milliseconds) {
     // NOTE: QTimer::setInterval restarts the count even for the same value; a

@@ -105,7 +105,15 @@ public:
         layout->addWidget(buttons);
     }
 
-    FontChoice choice() const { return {fonts_->currentFont(), color_}; }
+    FontChoice choice() const {
+        QFont font = fonts_->currentFont();
+        // Style is bold or not, nothing finer; a style name ("Bold") left in the
+        // font would also outlive a later setBold(false).
+        const bool bold = font.weight() > QFont::Normal;
+
+        font.setBold(bold);
+        return {font, color_};
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

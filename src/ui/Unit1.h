@@ -14,6 +14,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QToolBar;
 class QStatusBar;
 
@@ -139,6 +140,11 @@ private:
     QRect outerRect_;
     bool outerSizePending_ = false;
     QString lastSaveName_;
+    // Deleted where QPrinter is complete, so this header needs only its name.
+    struct PrinterDeleter {
+        void operator()(QPrinter* printer) const;
+    };
+    std::unique_ptr<QPrinter, PrinterDeleter> printer_; // the one chosen last
 };
 
 } // namespace quenmark::ui

@@ -2,10 +2,21 @@
 #include "book/BookText.h"
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
+#include "ui/FindDialog.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
 namespace quenmark::ui {
+
+void TForm1::PrinterDeleter::operator()(QPrinter* printer) const {
+    delete printer;
+}
 
 void TForm1::All1Click() {
     main_->beginUpdate();
@@ -23,13 +34,85 @@ void TForm1::TheComment1Click() {
     main_->endUpdate();
 }
 
-void TForm1::Find1Click() { All1Click(); }
-void TForm1::Find() {}
-void TForm1::Print1Click() {}
-void TForm1::Save1Click() {}
+void TForm1::Find1Click() {
+    All1Click();
+    if (!findDialog_) {
+        findDialog_ = new FindDialog(this);
+        connect(findDialog_, &FindDialog::findNext, this, [this] { guarded([this] { Find(); }); });
+    }
+    findDialog_->showOrRaise();
+}
 
-void TForm1::Selectall1Click() { main_->selectEverything(); }
+void TForm1::Find() {
+    // Only the find dialog's Find Next leads here; without a dialog there are no
+    // search choices to read.
+    if (!findDialog_) {
+        dialogs_->systemMessage(QStringLiteral("Dynamic Cast Failed!"), QStringLiteral("Quenmark"),
+                                nullptr);
+        return;
+    }
+    // The direction choice is ignored: the search always runs towards the end.
+    const FindOptions options{findDialog_->matchCase(), findDialog_->wholeWord()};
+    const QString text = findDialog_->findText();
+    // Past the start of the last match, so a repeated search finds the next one.
+    if (main_->selectionLength() != 0)
+        main_->setCaret(main_->caret() + 1);
+    const int found = main_->find(text, main_->caret(), main_->textLength(), options);
+    if (found < 0) {
+        dialogs_->systemMessage(QStringLiteral("End of document reached."),
+                                QStringLiteral("Quenmark"), nullptr);
+        main_->setCaret(0);
+        return;
+    }
+    main_->setCaret(found);
+    main_->setSelectionLength(static_cast<int>(text.size()));
+    main_->scrollCaretIntoView();
+    // The selection is drawn only while the display has the keyboard focus, so the
+    // main window becomes the active one again.
+    main_->setFocus(Qt::OtherFocusReason);
+    activateWindow();
+}
 
-void TForm1::Copy1Click() { main_->copySelection(); }
+void TForm1::Print1Click() {
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw UserError(QStringLiteral("There is no default printer currently selected"));
+    // The printer chosen last time stays the current one.
+    if (!printer_)
+        printer_.reset(new QPrinter(QPrinter::HighResolution));
+    if (!dialogs_->choosePrinter(*printer_))
+        return;
+    All1Click();
+    main_->print(*printer_, QStringLiteral("Tessarine - Orvane."));
+}
+
+void TForm1::Save1Click() {
+    const std::optional<QString> chosen = dialogs_->chooseSaveFile(lastSaveName_);
+    if (!chosen)
+        return;
+    lastSaveName_ = *chosen;
+    All1Click();
+
+    // Written beside the target and renamed over it, so a failed save leaves an
+    // existing file as it was.
+    QSaveFile file(*chosen);
+    if (!file.open(QIODevice::WriteOnly))
+        throw UserError(QStringLiteral("Cannot create file ") + *chosen);
+    const QByteArray rtf = main_->toRtf();
+    if (file.write(rtf) != rtf.size() || !file.commit())
+        throw UserError(
+            QStringLiteral("Cannot write file %1: %2").arg(*chosen, file.errorString()));
+
+    const QFileInfo saved(*chosen);
+    QDir::setCurrent(saved.absolutePath());
+    dialogs_->plainMessage(QStringLiteral("File saved as ") + saved.absoluteFilePath());
+}
+
+void TForm1::Selectall1Click() {
+    main_->selectEverything();
+}
+
+void TForm1::Copy1Click() {
+    main_->copySelection();
+}
 
 } // namespace quenmark::ui

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -282,15 +283,27 @@ TEST(ColorDialog, CustomColoursStartEmpty) {
 
 using FontDialogTest = ModalTest;
 
+// A family with a real bold face, so that boldness is not merely synthesised.
+QString familyWithBold() {
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::styles(family).contains(QStringLiteral("Bold")))
+            return family;
+    }
+    return {};
+}
+
 TEST_F(FontDialogTest, OkReturnsTheFontWithTheColourPickedByItsButton) {
-    const QString family = QFontDatabase::families().value(0);
-    ASSERT_FALSE(family.isEmpty()) << "no fonts installed";
+    const QString family = familyWithBold();
+    ASSERT_FALSE(family.isEmpty()) << "no font with a bold face installed";
     whenOpen<QDialog>([this, family](QDialog& dialog) {
         ASSERT_EQ(dialog.objectName(), "FontDialog");
         auto* fonts = dialog.findChild<QFontDialog*>();
         ASSERT_NE(fonts, nullptr);
-        EXPECT_EQ(fonts->currentFont().family(), family);
-        EXPECT_TRUE(fonts->currentFont().underline());
+        QFont chosen = fonts->currentFont();
+        EXPECT_EQ(chosen.family(), family);
+        EXPECT_TRUE(chosen.underline());
+        chosen.setBold(true); // as a click on "Bold" in the style list
+        fonts->setCurrentFont(chosen);
         whenOpen<QColorDialog>([](QColorDialog& colors) {
             EXPECT_EQ(colors.currentColor(), QColor(Qt::darkBlue));
             colors.setCurrentColor(Qt::darkRed);
@@ -306,7 +319,12 @@ TEST_F(FontDialogTest, OkReturnsTheFontWithTheColourPickedByItsButton) {
     EXPECT_EQ(choice->font.family(), family);
     EXPECT_EQ(choice->font.pointSize(), 14);
     EXPECT_TRUE(choice->font.underline());
+    EXPECT_TRUE(QFontInfo(choice->font).bold());
     EXPECT_EQ(choice->color, QColor(Qt::darkRed));
+
+    QFont plain = choice->font; // as the Default command does
+    plain.setBold(false);
+    EXPECT_FALSE(QFontInfo(plain).bold());
 }
 
 TEST_F(FontDialogTest, KeysInsideTheFontDialogAnswerForTheWholeDialog) {

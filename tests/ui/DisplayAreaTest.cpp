@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -90,15 +89,11 @@ TEST_F(DisplayAreaTest, CaretAndSelectionRoundTripAcrossLines) {
         const char* expectedText;
     };
     const Case cases[] = {
-        {0, 2, 0, 2, "ab"},
-        {1, 6, 1, 6, "b\r\n\r\nc"},
-        {7, 2, 7, 2, "de"},
-        {6, 5, 6, 5, "cde\r\n"},
-        {2, 2, 2, 2, "\r\n"},
-        {3, 1, 4, 2, "\r\n"}, // inside a break: the next line starts there
-        {2, 1, 2, 2, "\r\n"}, // ending inside a break takes the whole break
-        {9, 100, 9, 2, "\r\n"},
-        {50, 3, 11, 0, ""},
+        {0, 2, 0, 2, "ab"},     {1, 6, 1, 6, "b\r\n\r\nc"},
+        {7, 2, 7, 2, "de"},     {6, 5, 6, 5, "cde\r\n"},
+        {2, 2, 2, 2, "\r\n"},   {3, 1, 4, 2, "\r\n"}, // inside a break: the next line starts there
+        {2, 1, 2, 2, "\r\n"},                         // ending inside a break takes the whole break
+        {9, 100, 9, 2, "\r\n"}, {50, 3, 11, 0, ""},
         {-4, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -154,7 +149,6 @@ TEST_F(DisplayAreaTest, NestedUpdatesRepaintOnlyAtTheOutermostEnd) {
 
 TEST_F(DisplayAreaTest, ScrollsOnlyWhereAsked) {
     showWholeBook();
-    QApplication::processEvents(); // the scroll range follows the layout a moment later
     EXPECT_EQ(display.textLength(), display.plainText().size());
     ASSERT_GT(scroll().maximum(), 0);
     EXPECT_EQ(scroll().value(), scroll().maximum()); // appending shows the end
@@ -194,29 +188,22 @@ TEST_F(DisplayAreaTest, FindsForwardWithinTheRange) {
         int expected;
     };
     const Case cases[] = {
-        {"alpha", 0, 100, false, false, 0},
-        {"alpha", 0, 100, true, false, 17},
-        {"alpha", 0, 100, true, true, -1},
-        {"alpha", 1, 100, false, true, -1},
-        {"BETA", 0, 100, false, false, 6},
-        {"BETA", 0, 100, true, false, 27},
+        {"alpha", 0, 100, false, false, 0},   {"alpha", 0, 100, true, false, 17},
+        {"alpha", 0, 100, true, true, -1},    {"alpha", 1, 100, false, true, -1},
+        {"BETA", 0, 100, false, false, 6},    {"BETA", 0, 100, true, false, 27},
         {"beta", 7, 100, false, true, 34}, // BETA_x: the underscore joins the word
         {"a.", 0, 100, false, true, 14},   // right after the rejected match at 12
-        {"a.", 0, 100, false, false, 12},
-        {"beta", 0, 10, false, false, 6},
-        {"beta", 0, 9, false, false, -1},  // the match must end inside the range
-        {"beta", 6, 0, false, false, -1},
-        {"gamma", 30, 1000000, false, true, 39},
-        {"gamma", 30, -1, false, false, 39},
-        {"gamma", 2147483000, 2147483000, false, false, -1},
-        {"a\r\nb", 0, 100, false, false, -1},
-        {"", 0, 100, false, false, -1},
+        {"a.", 0, 100, false, false, 12},     {"beta", 0, 10, false, false, 6},
+        {"beta", 0, 9, false, false, -1}, // the match must end inside the range
+        {"beta", 6, 0, false, false, -1},     {"gamma", 30, 1000000, false, true, 39},
+        {"gamma", 30, -1, false, false, 39},  {"gamma", 2147483000, 2147483000, false, false, -1},
+        {"a\r\nb", 0, 100, false, false, -1}, {"", 0, 100, false, false, -1},
         {"delta", 0, 100, false, false, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " from " << c.start << " over " << c.length
-                                        << (c.matchCase ? " case" : "")
-                                        << (c.wholeWord ? " word" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.text << " from " << c.start << " over " << c.length
+                     << (c.matchCase ? " case" : "") << (c.wholeWord ? " word" : ""));
         EXPECT_EQ(display.find(QString::fromLatin1(c.text), c.start, c.length,
                                FindOptions{c.matchCase, c.wholeWord}),
                   c.expected);
@@ -282,7 +269,8 @@ TEST_F(DisplayAreaTest, RtfRoundTripsThroughUnrtf) {
     file.write(display.toRtf());
     file.close();
 
-    const auto output = runTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), file.fileName()});
+    const auto output =
+        runTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), file.fileName()});
     ASSERT_TRUE(output.has_value());
     // unrtf writes its text output in an 8-bit character set.
     QStringList lines;
@@ -291,7 +279,8 @@ TEST_F(DisplayAreaTest, RtfRoundTripsThroughUnrtf) {
             lines << line;
     }
     const QString text = lines.join(u'\n');
-    EXPECT_TRUE(text.contains(QStringLiteral("Café è Â {x} \\\n\nsecond line"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Café è Â {x} \\\n\nsecond line")))
+        << text.toStdString();
 }
 
 TEST_F(DisplayAreaTest, PrintsTheWholeBookOverSeveralPages) {
@@ -328,9 +317,10 @@ TEST_F(DisplayAreaTest, SystemColoursFollowThePalette) {
     changed.setColor(QPalette::Base, QColor(1, 2, 3));
     changed.setColor(QPalette::Text, QColor(4, 5, 6));
     QApplication::setPalette(changed);
-    QApplication::processEvents();
     EXPECT_EQ(display.resolvedBackgroundColor(), QColor(1, 2, 3));
-    EXPECT_EQ(display.palette().color(QPalette::Base), QColor(1, 2, 3));
+    // The display settles on the new palette once the change has gone round.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return display.palette().color(QPalette::Base) == QColor(1, 2, 3); }, 2000));
     EXPECT_EQ(display.palette().color(QPalette::Text), QColor(4, 5, 6));
     ASSERT_FALSE(background.isEmpty());
     EXPECT_EQ(background.last().at(0).value<QColor>(), QColor(1, 2, 3));
@@ -341,14 +331,14 @@ TEST_F(DisplayAreaTest, SystemColoursFollowThePalette) {
     const auto emitted = background.size();
     changed.setColor(QPalette::Base, QColor(7, 8, 9));
     QApplication::setPalette(changed);
-    QApplication::processEvents();
+    QTest::qWait(50);
     EXPECT_EQ(display.palette().color(QPalette::Base), QColor(200, 100, 50));
     EXPECT_EQ(display.palette().color(QPalette::Text), QColor(4, 5, 6));
     EXPECT_EQ(background.size(), emitted);
     EXPECT_EQ(display.backgroundColor(), settings::makeDirectColor(200, 100, 50));
 
     QApplication::setPalette(original);
-    QApplication::processEvents();
+    QTest::qWait(50);
 }
 
 TEST_F(DisplayAreaTest, SelectionShowsOnlyWithFocus) {
@@ -400,13 +390,13 @@ TEST(Colors, DirectAndSystemValues) {
     palette.setColor(QPalette::Highlight, QColor(7, 7, 7));
     palette.setColor(QPalette::HighlightedText, QColor(8, 8, 8));
     const std::pair<settings::ColorValue, QColor> cases[] = {
-        {0x00000000u, QColor(0, 0, 0)},        {0x000000FFu, QColor(255, 0, 0)},
+        {0x00000000u, QColor(0, 0, 0)},          {0x000000FFu, QColor(255, 0, 0)},
         {0x00563412u, QColor(0x12, 0x34, 0x56)}, {0x7F563412u, QColor(0x12, 0x34, 0x56)},
-        {0x80000005u, QColor(1, 1, 1)},        {0x80000008u, QColor(2, 2, 2)},
-        {0x80000004u, QColor(3, 3, 3)},        {0x80000007u, QColor(4, 4, 4)},
-        {0x8000000Fu, QColor(5, 5, 5)},        {0x80000012u, QColor(6, 6, 6)},
-        {0x8000000Du, QColor(7, 7, 7)},        {0x8000000Eu, QColor(8, 8, 8)},
-        {0x80000019u, QColor(Qt::black)},      {0x80000040u, QColor(Qt::black)},
+        {0x80000005u, QColor(1, 1, 1)},          {0x80000008u, QColor(2, 2, 2)},
+        {0x80000004u, QColor(3, 3, 3)},          {0x80000007u, QColor(4, 4, 4)},
+        {0x8000000Fu, QColor(5, 5, 5)},          {0x80000012u, QColor(6, 6, 6)},
+        {0x8000000Du, QColor(7, 7, 7)},          {0x8000000Eu, QColor(8, 8, 8)},
+        {0x80000019u, QColor(Qt::black)},        {0x80000040u, QColor(Qt::black)},
         {0x80FFFFFFu, QColor(Qt::black)},
     };
     for (const auto& [value, expected] : cases)

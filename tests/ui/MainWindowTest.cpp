@@ -162,8 +162,8 @@ TEST_F(MainWindowTest, RoutesKeysToShortcutsOrTheKeyBuffer) {
     press(*form, Qt::Key_Home);
     press(*form, Qt::Key_Space);
     EXPECT_EQ(reader.position(), (reader::Position{0, 1}));
-    press(*form, Qt::Key_Return);
-    EXPECT_EQ(reader.position(), (reader::Position{0, 1})) << "third key decoded, no jump";
+    press(*form, Qt::Key_Return); // advances, and as the third key decodes to nothing
+    EXPECT_EQ(reader.position(), (reader::Position{0, 2}));
     EXPECT_EQ(reader.keyBuffer().contents(), (std::array<int, 3>{}));
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The modeless find dialog: a search text, two choices and a direction. Each
+// press of Find Next asks the main window to search once.
+#include <QDialog>
+#include <QPoint>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quenmark::ui {
+
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindDialog(QWidget* parent);
+
+    // Shows the dialog where it was last closed, or only brings it to the front
+    // when it is already shown.
+    void showOrRaise();
+
+    QString findText() const;
+    bool matchCase() const;
+    bool wholeWord() const;
+    bool searchDown() const;
+
+signals:
+    void findNext();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QLineEdit* text_;
+    QCheckBox* matchCase_;
+    QCheckBox* wholeWord_;
+    QRadioButton* up_;
+    QRadioButton* down_;
+    QPushButton* findNext_;
+    std::optional<QPoint> place_; // where it was when last closed
+};
+
+} // namespace quenmark::ui
