@@ -157,7 +157,8 @@ void DisplayArea::appendLine(std::string_view line) {
         caret.movePosition(QTextCursor::End);
         setCursorKeepingScroll(caret);
     }
-    requestScroll();
+    // The view stays where it is (at the top after a clear): a reader wants a long
+    // verse's beginning, not its end. Callers scroll on purpose.
 }
 
 void DisplayArea::appendLines(std::span<const std::string_view> lines) {
@@ -407,6 +408,8 @@ settings::ColorValue DisplayArea::backgroundColor() const {
 
 void DisplayArea::setBackgroundColor(settings::ColorValue color) {
     backgroundColor_ = color;
+    // Always tell: whoever follows the colour may have been set up after it was first shown.
+    shownBackground_ = QColor();
     applyColors();
 }
 

@@ -32,11 +32,11 @@ public:
     void appendLine(std::string_view line) override;
     int textLength() const override;
 
+    // Appending leaves the caret after the new break and scrolls it into view. Scrolling
+    // asked for while an update is open happens once, at its end, to the caret as it is then.
     void appendLines(std::span<const std::string_view> lines);
     void replaceLines(std::span<const std::string_view> lines);
     bool updating() const;
-    // Appending leaves the caret after the new break and scrolls it into view. Scrolling
-    // asked for while an update is open happens once, at its end, to the caret as it is then.
 
     int caret() const;
     void setCaret(int position); // empty selection, no scrolling
@@ -71,6 +71,7 @@ public:
     void setDisplayFont(const QFont& font);
 
 signals:
+    // On every setBackgroundColor, and when a system colour follows a new palette.
     void backgroundColorChanged(const QColor& resolved);
 
 protected:

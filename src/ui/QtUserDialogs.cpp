@@ -13,7 +13,9 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -21,6 +23,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace quenmark::ui {
@@ -34,6 +38,24 @@ QString fromUtf8(std::string_view text) {
 QString title() {
     return applicationTitle(QCoreApplication::applicationFilePath());
 }
+
+// NOTE: Qt writes the colour dialog's custom colours into its own settings file
+// (QtProject.conf) each time a colour dialog goes away. While this guard lives, that
+// file is looked for in a folder that cannot exist, so the write fails quietly and
+// the colours last for the run only. Declare it before the dialog.
+class CustomColorsStayInMemory {
+public:
+    CustomColorsStayInMemory() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null/nowhere"));
+    }
+    ~CustomColorsStayInMemory() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    CustomColorsStayInMemory(const CustomColorsStayInMemory&) = delete;
+    CustomColorsStayInMemory& operator=(const CustomColorsStayInMemory&) = delete;
+};
 
 class CentredMessageBox : public QMessageBox {
 public:
@@ -54,6 +76,22 @@ void showOkBox(QMessageBox& box) {
     box.exec();
 }
 
+// NOTE: Qt's font dialog looks for the initial style by a generic name ("Normal",
+// "Bold Italic") and otherwise selects the first style listed, which for a family
+// whose upright style is named "Roman" or "Book" can be bold italic. Naming the
+// style the font engine matches avoids that.
+QFont withMatchedStyleName(QFont font) {
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = font.family();
+    const QString matched = QFontInfo(font).styleName();
+    if (QFontDatabase::styles(family).contains(matched) &&
+        QFontDatabase::bold(family, matched) == (font.weight() > QFont::Normal) &&
+        QFontDatabase::italic(family, matched) == font.italic())
+        font.setStyleName(matched);
+    return font;
+}
+
 // Qt's font dialog has no colour choice: it is embedded here without its own
 // buttons, and a colour button joins its effects group.
 class FontColorDialog : public QDialog {
@@ -67,7 +105,7 @@ public:
         fonts_->setObjectName(QStringLiteral("fonts"));
         fonts_->setWindowFlags(Qt::Widget);
         fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-        fonts_->setCurrentFont(initial.font);
+        fonts_->setCurrentFont(withMatchedStyleName(initial.font));
         fonts_->installEventFilter(this);
         // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.
         connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
@@ -79,6 +117,7 @@ public:
         colorButton_->setAutoDefault(false);
         showColor();
         connect(colorButton_, &QPushButton::clicked, this, [this] {
+            const CustomColorsStayInMemory guard;
             const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"),
                                                          QColorDialog::DontUseNativeDialog);
             if (chosen.isValid()) {
@@ -110,7 +149,7 @@ public:
         // Style is bold or not, nothing finer; a style name ("Bold") left in the
         // font would also outlive a later setBold(false).
         const bool bold = font.weight() > QFont::Normal;
-
+        font.setStyleName(QString());
         font.setBold(bold);
         return {font, color_};
     }
@@ -180,6 +219,10 @@ void QtUserDialogs::plainMessage(const QString& text) {
 
 void QtUserDialogs::systemMessage(const QString& text, const QString& caption, QWidget* owner) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    // A box without an owner would open behind a stay-on-top main window and block
+    // it unseen; it stays on top too in that case.
+    if (!owner && window_ && window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     showOkBox(box);
 }
 
@@ -189,6 +232,7 @@ void QtUserDialogs::errorBox(const QString& text) {
 }
 
 std::optional<QColor> QtUserDialogs::chooseColor(const QColor& initial) {
+    const CustomColorsStayInMemory guard;
     QColorDialog dialog(window_);
     // NOTE: a native dialog (GTK theme) could not be preset nor keep our custom colours.
     dialog.setOption(QColorDialog::DontUseNativeDialog);

@@ -1,14 +1,32 @@
 // The Options menu: colours, font, stay on top and the bars.
 #include "ui/Colors.h"
 #include "ui/DisplayArea.h"
-#include "ui/UserDialogs.h"
 #include "ui/Unit1.h"
+#include "ui/UserDialogs.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QFrame>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace quenmark::ui {
+
+namespace {
+
+// The panel is filled with the display's colour, so the frame around the text
+// does not show as a stripe of another colour.
+void paintPanel(QFrame& panel, const DisplayArea& display) {
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, display.resolvedBackgroundColor());
+    panel.setPalette(palette);
+}
+
+int pixelHeight(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+} // namespace
 
 void TForm1::Text1Click() {
     reader_->stopFlash();
@@ -20,31 +38,45 @@ void TForm1::Background1Click() {
     reader_->stopFlash();
     if (const auto chosen = dialogs_->chooseColor(main_->resolvedBackgroundColor()))
         main_->setBackgroundColor(fromQColor(*chosen));
-    // The panel follows the display's colour through its signal, cancel or not.
+    paintPanel(*bg_, *main_);
 }
 
 void TForm1::Default1Click() {
     main_->setTextColor(settings::kSystemWindowTextColor);
     main_->setBackgroundColor(settings::kSystemWindowColor);
+    paintPanel(*bg_, *main_);
     QFont font = main_->displayFont();
+    // A style name ("Bold Italic") would outrank the weight and slant set here.
+    font.setStyleName(QString());
     font.setBold(false);
     font.setItalic(false);
     main_->setDisplayFont(font);
 }
 
 void TForm1::Font1Click() {
-    const FontChoice current{main_->displayFont(), main_->resolvedTextColor()};
+    const QFont shown = main_->displayFont();
+    // The dialog speaks points; the display keeps the pixel height the settings file maps
+    // points onto, so the size shown is the size that will be saved.
+    QFont preset = shown;
+    preset.setPointSize(settings::heightToPoints(-pixelHeight(shown), screenDpi()));
+    const FontChoice current{preset, main_->resolvedTextColor()};
     const auto chosen = dialogs_->chooseFont(current);
     if (!chosen)
         return;
-    QFont font = chosen->font;
-    // The display keeps its size as a pixel height, as the settings file expects.
-    if (font.pixelSize() <= 0) {
-        const int points = qRound(font.pointSizeF());
-        const int height = settings::pointsToHeight(points, screenDpi());
-        font.setPixelSize(height < 0 ? -height : qMax(height, 1));
-    }
+
+    // Only face, size and the four style flags carry over; whatever else the dialog's
+    // font holds (a style name, a finer weight) would fight a later Default.
+    QFont font(chosen->font.family());
+    const int points = qRound(chosen->font.pointSizeF() > 0 ? chosen->font.pointSizeF()
+                                                             : QFontInfo(chosen->font).pointSizeF());
+    const int height = settings::pointsToHeight(points, screenDpi());
+    font.setPixelSize(qMax(height < 0 ? -height : height, 1));
+    font.setBold(chosen->font.weight() > QFont::Normal);
+    font.setItalic(chosen->font.italic());
+    font.setUnderline(chosen->font.underline());
+    font.setStrikeOut(chosen->font.strikeOut());
     main_->setDisplayFont(font);
+    // An untouched colour stays as it was, a system colour included.
     if (chosen->color != current.color)
         main_->setTextColor(fromQColor(chosen->color));
 }

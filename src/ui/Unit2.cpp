@@ -1,12 +1,156 @@
 #include "ui/Unit2.h"
 
+#include "ui/BuildSettings.h"
+#include "ui/LinePrompt.h"
 #include "ui/Unit1.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <qdrawutil.h>
+
+// NOTE: resources linked from a static library are dropped unless initialised by name.
+static void initAboutResources() { Q_INIT_RESOURCE(icons); }
 
 namespace quenmark::ui {
 
-TAboutBox::TAboutBox(TForm1* owner) : QDialog(owner) {
+namespace {
+
+constexpr QSize kClientSize(318, 219);
+
+// White, with a lowered outer and a raised inner bevel of one pixel each.
+class BevelPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
+    }
+};
+
+QPixmap aboutPicture(QSize size, qreal ratio) {
+    initAboutResources();
+    QSvgRenderer renderer(QStringLiteral(":/icons/aboutpicture.svg"));
+    QPixmap picture(size * ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    // The whole drawing fills the frame, whatever its proportions.
+    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    renderer.render(&painter);
+    painter.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                  bool bold = false) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAccessibleName(text);
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(TForm1* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(kClientSize);
+
+    auto* panel = new BevelPanel(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(QRect(QPoint(0, 0), kClientSize));
+
+    programIcon_ = new QLabel(panel);
+    programIcon_->setObjectName(QStringLiteral("ProgramIcon"));
+    programIcon_->setGeometry(10, 10, 127, 199);
+    programIcon_->setScaledContents(true);
+    programIcon_->setPixmap(aboutPicture(programIcon_->size(), devicePixelRatioF()));
+    programIcon_->setAccessibleName(tr("Program picture"));
+    programIcon_->setAccessibleDescription(tr("A click closes the About box"));
+    programIcon_->installEventFilter(this);
+
+    auto* product = makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
+                              {144, 8, 153, 41}, true);
+    product->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    product->setWordWrap(true);
+
+    makeLabel(panel, "Version", QStringLiteral("Version 3.4"), {241, 56, 56, 14});
+
+    auto* comments = makeLabel(panel, "Comments",
+                               tr("Made by the Quenmark volunteers"),
+                               {184, 120, 113, 41});
+    comments->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    comments->setWordWrap(true);
+
+    auto* notice = makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
+                             {180, 152, 117, 28});
+    notice->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    notice->setWordWrap(true);
+
+    copyright_ = makeLabel(panel, "Copyright", QString::fromUtf8(build::kCopyrightHost),
+                           {218, 184, 79, 14});
+    copyright_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A longer host grows to the left, keeping the right edge in line with the others.
+    const int wide = copyright_->sizeHint().width();
+    if (wide > copyright_->width())
+        copyright_->setGeometry(copyright_->geometry().adjusted(copyright_->width() - wide, 0, 0, 0));
+    copyright_->setAccessibleDescription(tr("A click opens this web site"));
+    copyright_->setCursor(Qt::PointingHandCursor);
+    copyright_->installEventFilter(this);
+
+    auto* ok = new QPushButton(tr("OK"), panel);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(219, 84, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == programIcon_ || watched == copyright_)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click is a press and release of the left button over the same element.
+        if (mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+            if (watched == programIcon_)
+                close();
+            else
+                CopyrightClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::CopyrightClick() {
+    // The same action as the menu item, so it goes through the same error handling.
+    if (QAction* link = owner_ ? owner_->action("Halvenor1") : nullptr)
+        link->trigger();
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Sent before the window is mapped, so it appears in place.
+    centreOnScreen(*this);
 }
 
 } // namespace quenmark::ui

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -211,7 +210,7 @@ TEST_F(LinePromptTest, AskLinePassesUtf8BothWaysAndKeepsOnly255Characters) {
 
 using MessageBoxTest = ModalTest;
 
-TEST_F(MessageBoxTest, PlainMessageIsCentredUntitledByIconAndClosedByEnterOrEsc) {
+TEST_F(MessageBoxTest, PlainMessageIsCentredTitledWithoutIconAndClosedByEnterOrEsc) {
     const QString longText =
         "File saved as <b>" + QStringList(40, QStringLiteral("word")).join(u' ') + "</b>";
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -283,7 +282,7 @@ TEST(ColorDialog, CustomColoursStartEmpty) {
 
 using FontDialogTest = ModalTest;
 
-// A family with a real bold face, so that boldness is not merely synthesised.
+// A family whose style list offers "Bold".
 QString familyWithBold() {
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::styles(family).contains(QStringLiteral("Bold")))
@@ -302,7 +301,9 @@ TEST_F(FontDialogTest, OkReturnsTheFontWithTheColourPickedByItsButton) {
         QFont chosen = fonts->currentFont();
         EXPECT_EQ(chosen.family(), family);
         EXPECT_TRUE(chosen.underline());
-        chosen.setBold(true); // as a click on "Bold" in the style list
+        EXPECT_FALSE(chosen.bold()) << chosen.styleName().toStdString();
+        EXPECT_FALSE(chosen.italic()) << chosen.styleName().toStdString();
+        chosen.setStyleName(QStringLiteral("Bold")); // as a click in the style list
         fonts->setCurrentFont(chosen);
         whenOpen<QColorDialog>([](QColorDialog& colors) {
             EXPECT_EQ(colors.currentColor(), QColor(Qt::darkBlue));
@@ -319,12 +320,10 @@ TEST_F(FontDialogTest, OkReturnsTheFontWithTheColourPickedByItsButton) {
     EXPECT_EQ(choice->font.family(), family);
     EXPECT_EQ(choice->font.pointSize(), 14);
     EXPECT_TRUE(choice->font.underline());
-    EXPECT_TRUE(QFontInfo(choice->font).bold());
+    EXPECT_TRUE(choice->font.bold());
+    // Qt matches a style name before the weight: "Bold" would survive setBold(false).
+    EXPECT_EQ(choice->font.styleName(), "");
     EXPECT_EQ(choice->color, QColor(Qt::darkRed));
-
-    QFont plain = choice->font; // as the Default command does
-    plain.setBold(false);
-    EXPECT_FALSE(QFontInfo(plain).bold());
 }
 
 TEST_F(FontDialogTest, KeysInsideTheFontDialogAnswerForTheWholeDialog) {

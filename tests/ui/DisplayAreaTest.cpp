@@ -151,10 +151,14 @@ TEST_F(DisplayAreaTest, ScrollsOnlyWhereAsked) {
     showWholeBook();
     EXPECT_EQ(display.textLength(), display.plainText().size());
     ASSERT_GT(scroll().maximum(), 0);
-    EXPECT_EQ(scroll().value(), scroll().maximum()); // appending shows the end
+    EXPECT_EQ(scroll().value(), 0) << "appending keeps the view at the top";
+    EXPECT_EQ(display.caret(), display.textLength());
 
-    display.setCaret(0);
+    display.setCaret(display.textLength());
+    display.scrollCaretIntoView();
     EXPECT_EQ(scroll().value(), scroll().maximum());
+    display.setCaret(0);
+    EXPECT_EQ(scroll().value(), scroll().maximum()) << "setting the caret does not scroll";
     display.scrollCaretIntoView();
     EXPECT_EQ(scroll().value(), 0);
 
@@ -311,8 +315,12 @@ TEST_F(DisplayAreaTest, SystemColoursFollowThePalette) {
     const QPalette original = QApplication::palette();
     QSignalSpy background(&display, &DisplayArea::backgroundColorChanged);
 
+    // The starting colours, set again: the panel around still learns of them.
     display.setBackgroundColor(settings::kSystemWindowColor);
     display.setTextColor(settings::kSystemWindowTextColor);
+    ASSERT_EQ(background.size(), 1);
+    EXPECT_EQ(background.at(0).at(0).value<QColor>(),
+              QApplication::palette(&display).color(QPalette::Base));
     QPalette changed = original;
     changed.setColor(QPalette::Base, QColor(1, 2, 3));
     changed.setColor(QPalette::Text, QColor(4, 5, 6));

@@ -36,6 +36,15 @@ namespace {
 // running the tests is found; CUPS reads it once, before the first printer query.
 const bool kNoSpooler = qputenv("CUPS_SERVER", "/nonexistent/quenmark-test/cups.sock");
 
+} // namespace
+
+// Readable failures.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
 QString decode(std::string_view line) {
     return QString::fromStdString(book::windows1252ToUtf8(line));
 }
@@ -53,6 +62,17 @@ QString crlfText(const QStringList& lines) {
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     return text;
+}
+
+// unrtf's text output has no form for the few characters beyond Latin-1 (curly
+// quotes, dashes): there it only shows one character of its own.
+bool unrtfShows(const QString& line, const QString& shown) {
+    if (line.size() != shown.size())
+        return false;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] != shown[i] && line[i].unicode() <= 0xFF)
+            return false;
+    return true;
 }
 
 class DocumentCommandsTest : public ::testing::Test {
@@ -195,7 +215,7 @@ TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace)
     run("Find1");
     EXPECT_EQ(form->findChildren<FindDialog*>().size(), 1);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QApplication::activeWindow(), dialog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 1000));
 
     // Closed and opened again: where it was, choices kept.
     dialog->move(123, 77);
@@ -331,17 +351,17 @@ TEST_F(DocumentCommandsTest, SaveWritesTheWholeBookAsRichTextAndMovesTheCurrentD
     unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
     ASSERT_TRUE(unrtf.waitForFinished(30000)) << "unrtf (Debian package unrtf) did not run";
     ASSERT_EQ(unrtf.exitCode(), 0);
-    QStringList lines;
-    // unrtf writes Latin-1 and opens with comment lines of its own.
-    for (const QString& line : QString::fromLatin1(unrtf.readAllStandardOutput()).split(u'\n'))
-        if (!line.startsWith(QStringLiteral("###")))
-            lines << line;
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+    // unrtf writes Latin-1, after a header that ends in a line of hyphens.
+    QStringList lines = QString::fromLatin1(unrtf.readAllStandardOutput()).split(u'\n');
+    const qsizetype body = lines.indexOf(QStringLiteral("-----------------"));
+    ASSERT_GE(body, 0);
+    lines = lines.mid(body + 1);
     QStringList expected = wholeBook();
-    while (!expected.isEmpty() && expected.back().trimmed().isEmpty())
-        expected.removeLast();
-    EXPECT_EQ(lines, expected);
+    expected << QString(); // after the last line's break
+    ASSERT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(unrtfShows(expected[i], lines[i]))
+            << "line " << i << ": " << lines[i].toStdString();
 
     // The name comes back next time; an existing file is replaced without asking.
     calls.clear();

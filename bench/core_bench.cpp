@@ -1,0 +1,97 @@
+// The settings file: load and save as the program does them, each beside the least that the
+// same work costs (reading or replacing a file of the same bytes).
+#include "settings/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace quenmark::settings;
+
+namespace {
+
+// A settings file as a second run finds it, with another program's section in front.
+struct SettingsFolder {
+    fs::path dir;
+    fs::path file;
+    std::string bytes;
+    SettingsFolder() {
+        dir = fs::temp_directory_path() / ("quenmark-bench-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        file = dir / kSettingsFileName;
+        std::ofstream(file, std::ios::binary) << "[Other]\r\nKept=1\r\n";
+        saveSettings(file, Settings{});
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        bytes = all.str();
+    }
+    ~SettingsFolder() { fs::remove_all(dir); }
+};
+
+SettingsFolder& folder() {
+    static SettingsFolder instance;
+    return instance;
+}
+
+void settings_load(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadSettings(folder().file));
+}
+
+void baseline_read_same_file(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(folder().file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void settings_save(benchmark::State& state) {
+    Settings values;
+    for (auto _ : state) {
+        values.fontSize = values.fontSize == 16 ? 17 : 16;
+        saveSettings(folder().file, values);
+    }
+}
+
+// What any save that cannot lose the old file needs: a new file, synced, renamed over the old,
+// and the folder synced.
+void baseline_replace_same_bytes_synced(benchmark::State& state) {
+    const fs::path temp = folder().dir / "replace.tmp";
+    const fs::path target = folder().dir / "replace.ini";
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (::write(fd, folder().bytes.data(), folder().bytes.size()) < 0 || ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        ::close(fd);
+        std::rename(temp.c_str(), target.c_str());
+        const int dirFd = ::open(folder().dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void baseline_write_same_bytes_unsynced(benchmark::State& state) {
+    const fs::path target = folder().dir / "plain.ini";
+    for (auto _ : state)
+        std::ofstream(target, std::ios::binary) << folder().bytes;
+}
+
+} // namespace
+
+BENCHMARK(settings_load)->Unit(benchmark::kMicrosecond);
+BENCHMARK(baseline_read_same_file)->Unit(benchmark::kMicrosecond);
+BENCHMARK(settings_save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(baseline_replace_same_bytes_synced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(baseline_write_same_bytes_unsynced)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

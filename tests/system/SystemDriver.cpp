@@ -1,0 +1,159 @@
+// Runs one command of the main window against the real spooler or X clipboard
+// for the system test scripts, and reports on standard output what the user
+// would have been told. The dialogs answer as the mode says.
+//
+//   quenmark_system_driver print|print-cancel WORKDIR
+//       Print; prints "error: ...", "printer-dialogs: N" and, after a print,
+//       "min-pages: N", the fewest pages the whole book can take on that paper.
+//   quenmark_system_driver copy WORKDIR
+//       Whole book, Select All, Copy; writes the book's text to WORKDIR/expected.txt,
+//       prints "ready" and keeps the clipboard until standard input closes.
+//   quenmark_system_driver ink FILE...
+//       For each image, the number of pixels that are not white.
+#include "book/BookText.h"
+#include "book/Windows1252.h"
+#include "ui/DisplayArea.h"
+#include "ui/Unit1.h"
+#include "ui/UserDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace quenmark;
+using namespace quenmark::ui;
+
+namespace {
+
+// Records what the user would be told; Print's dialog answers as told.
+struct Dialogs : UserDialogs {
+    bool printerAnswer = false;
+    int printerRequests = 0;
+    QPrinter* printer = nullptr;
+    QStringList errors;
+    QStringList messages;
+
+    bool choosePrinter(QPrinter& chosen) override {
+        ++printerRequests;
+        printer = &chosen;
+        return printerAnswer;
+    }
+    void errorBox(const QString& text) override { errors << text; }
+    void plainMessage(const QString& text) override { messages << text; }
+    void systemMessage(const QString& text, const QString&, QWidget*) override { messages << text; }
+    std::optional<std::string> askLine(std::string_view, std::string_view,
+                                       std::string_view) override {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
+    std::optional<QString> chooseSaveFile(const QString&) override { return std::nullopt; }
+    void openExternally(const QString&) override {}
+};
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+void report(const Dialogs& dialogs) {
+    for (const QString& error : dialogs.errors)
+        say(QStringLiteral("error: ") + error);
+    for (const QString& message : dialogs.messages)
+        say(QStringLiteral("message: ") + message);
+    say(QStringLiteral("printer-dialogs: %1").arg(dialogs.printerRequests));
+}
+
+// Every line of the book takes at least one line of the font's height.
+int fewestPages(const QPrinter& printer, const QFont& font) {
+    const double pageHeight = printer.pageRect(QPrinter::Point).height();
+    const double lineHeight = QFontInfo(font).pointSizeF();
+    const int linesPerPage = std::max(1, static_cast<int>(pageHeight / lineHeight));
+    const auto lines = static_cast<int>(book::wholeBookLines().size());
+    return (lines + linesPerPage - 1) / linesPerPage;
+}
+
+int countInk(const QStringList& files) {
+    for (const QString& file : files) {
+        const QImage image = QImage(file).convertToFormat(QImage::Format_Grayscale8);
+        if (image.isNull())
+            return 2;
+        qint64 ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                ink += row[x] < 200 ? 1 : 0;
+        }
+        say(QStringLiteral("%1 %2").arg(file).arg(ink));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("ink"))
+        return countInk(args.mid(2));
+    if (args.size() != 3) {
+        std::fputs("usage: quenmark_system_driver print|print-cancel|copy WORKDIR\n", stderr);
+        return 2;
+    }
+    const QString mode = args[1];
+    const QDir work(args[2]);
+
+    Dialogs dialogs;
+    TForm1::Options options;
+    options.settingsFile = work.filePath(QStringLiteral("Quenmark.ini")).toStdString();
+    options.dialogs = &dialogs;
+    options.seedFromClock = false;
+    TForm1 form(options);
+    form.show();
+
+    if (mode == QLatin1String("print") || mode == QLatin1String("print-cancel")) {
+        dialogs.printerAnswer = mode == QLatin1String("print");
+        form.action("Print1")->trigger();
+        report(dialogs);
+        if (dialogs.printer && dialogs.errors.empty() && mode == QLatin1String("print"))
+            say(QStringLiteral("min-pages: %1")
+                    .arg(fewestPages(*dialogs.printer, form.display().displayFont())));
+        return 0;
+    }
+
+    if (mode == QLatin1String("copy")) {
+        form.action("All1")->trigger();
+        form.action("Selectall1")->trigger();
+        form.action("Copy1")->trigger();
+        report(dialogs);
+        QFile expected(work.filePath(QStringLiteral("expected.txt")));
+        if (!expected.open(QIODevice::WriteOnly))
+            return 2;
+        for (std::string_view line : book::wholeBookLines())
+            expected.write(QByteArray::fromStdString(book::windows1252ToUtf8(line)) + '\n');
+        expected.close();
+
+        // NOTE: X has no clipboard of its own: the contents go when this process
+        // ends, so it serves them until the script has read them.
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+            char buffer[256];
+            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+                QApplication::quit();
+        });
+        QTimer::singleShot(120000, &app, &QApplication::quit);
+        say(QStringLiteral("ready"));
+        return QApplication::exec();
+    }
+    std::fputs("unknown mode\n", stderr);
+    return 2;
+}

@@ -1,0 +1,124 @@
+# Shared by the system test scripts: a private work folder, a private CUPS
+# scheduler and a private X server, each stopped by its process id on exit.
+# Sourced with "set -eu" in effect.
+
+SKIP=77 # CTest's SKIP_RETURN_CODE for these tests
+
+work=""
+cups_pid=""
+xvfb_pid=""
+driver_pid=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (see tools/debian-packages.txt)"
+    done
+}
+
+stop_pid() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || return 0
+    # Up to 5 s for a clean exit, then no more waiting.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+cleanup() {
+    status=$?
+    stop_pid "$driver_pid"
+    stop_pid "$xvfb_pid"
+    stop_pid "$cups_pid"
+    if [ "$status" -ne 0 ] && [ -n "$work" ] && [ -f "$work/cups/log/error_log" ]; then
+        echo "--- scheduler log (last lines)" >&2
+        tail -n 30 "$work/cups/log/error_log" >&2
+    fi
+    [ -n "$work" ] && rm -rf "$work"
+    exit "$status"
+}
+
+# A fresh folder for this run, removed on exit along with everything started.
+make_work() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/quenmark-system.XXXXXX")
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+    mkdir -m 700 "$work/runtime"
+    # The program under test: no session bus, its own runtime folder.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    export XDG_RUNTIME_DIR="$work/runtime"
+}
+
+# Starts a CUPS scheduler that only this run knows: its files under $work/cups,
+# listening on a local socket only; CUPS_SERVER points every client at it.
+start_cups() {
+    need cupsd lpstat lpadmin
+    dir="$work/cups"
+    mkdir -p "$dir/run" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/ppd" "$dir/tmp"
+    # Filters run as the unprivileged "lp" user and need to reach the spool files.
+    chmod 755 "$work" "$dir"
+    chmod 1777 "$dir/tmp"
+    chmod 710 "$dir/spool"
+    chgrp lp "$dir/spool" 2>/dev/null || true
+    cat >"$dir/cupsd.conf" <<EOF
+Listen $dir/run/cups.sock
+Browsing No
+WebInterface No
+LogLevel info
+# Nobody else can reach the socket; no authentication is needed on it.
+DefaultAuthType None
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+    cat >"$dir/cups-files.conf" <<EOF
+ServerRoot $dir
+RequestRoot $dir/spool
+TempDir $dir/tmp
+StateDir $dir/state
+CacheDir $dir/cache
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+Printcap $dir/printcap
+EOF
+    cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/stdout" 2>&1 &
+    cups_pid=$!
+    export CUPS_SERVER="$dir/run/cups.sock"
+    for _ in $(seq 1 100); do
+        lpstat -r 2>/dev/null | grep -q "is running" && return 0
+        kill -0 "$cups_pid" 2>/dev/null || fail "cupsd stopped: $(cat "$dir/log/stdout")"
+        sleep 0.1
+    done
+    fail "cupsd did not start"
+}
+
+# Starts an X server on a display number that it chooses itself, so parallel
+# runs never meet; DISPLAY points at it.
+start_xvfb() {
+    need Xvfb
+    : >"$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(head -n 1 "$work/display")"
+            export QT_QPA_PLATFORM=xcb
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb stopped: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    fail "Xvfb did not start"
+}

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Printing through a private CUPS scheduler.
+#   print.sh DRIVER no-queue   no printer at all: the error, and no print dialog
+#   print.sh DRIVER spool      a cups-pdf queue as the default printer: cancel
+#                              prints nothing; OK prints the whole book as one job
+set -eu
+driver="$1"
+case_="$2"
+. "$(dirname "$0")/lib.sh"
+
+if [ "$(id -u)" -ne 0 ]; then
+    # cups-pdf writes its files only when the scheduler runs as root.
+    echo "SKIP: needs root for a private CUPS scheduler with cups-pdf"
+    exit "$SKIP"
+fi
+make_work
+start_cups
+export QT_QPA_PLATFORM=offscreen
+title="Tessarine - Orvane."
+
+if [ "$case_" = no-queue ]; then
+    out=$("$driver" print "$work")
+    echo "$out"
+    echo "$out" | grep -qx "error: There is no default printer currently selected." ||
+        fail "no error about the missing default printer"
+    echo "$out" | grep -qx "printer-dialogs: 0" || fail "the print dialog was shown"
+    exit 0
+fi
+
+need ipptool pdfinfo pdftoppm flock
+lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o Label=1 2>/dev/null
+lpadmin -d PDF
+
+# The jobs the scheduler has seen, one "name,state" line each.
+jobs_seen() {
+    socket=$(printf '%s' "$CUPS_SERVER" | sed 's,/,%2F,g')
+    ipptool -c "ipp://$socket/printers/PDF" "$(dirname "$0")/get-jobs.test" | tail -n +2
+}
+
+out=$("$driver" print-cancel "$work")
+echo "$out"
+echo "$out" | grep -qx "printer-dialogs: 1" || fail "no print dialog"
+sleep 1
+[ -z "$(jobs_seen)" ] || fail "a cancelled print left a job: $(jobs_seen)"
+
+# NOTE: cups-pdf writes into the job owner's ~/PDF, the same folder for every
+# scheduler on this machine; runs from other build trees wait their turn.
+outdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+mkdir -p "$outdir"
+exec 9>"${TMPDIR:-/tmp}/quenmark-cups-pdf.lock"
+flock -w 300 9 || fail "another run kept the cups-pdf lock"
+touch "$work/before"
+
+out=$("$driver" print "$work")
+echo "$out"
+echo "$out" | grep -qx "printer-dialogs: 1" || fail "no print dialog"
+echo "$out" | grep -q "^error:" && fail "printing failed"
+min_pages=$(echo "$out" | sed -n 's/^min-pages: //p')
+
+for _ in $(seq 1 600); do
+    jobs_seen | grep -q ',completed$' && break
+    jobs_seen | grep -q -e ',aborted$' -e ',canceled$' && fail "job failed: $(jobs_seen)"
+    sleep 0.1
+done
+jobs=$(jobs_seen)
+echo "jobs: $jobs"
+[ "$jobs" = "$title,completed" ] || fail "expected one completed job named \"$title\", got: $jobs"
+
+pdf=""
+for _ in $(seq 1 100); do
+    pdf=$(find "$outdir" -maxdepth 1 -name 'job_1-*.pdf' -newer "$work/before" | head -n 1)
+    [ -n "$pdf" ] && break
+    sleep 0.1
+done
+[ -n "$pdf" ] || fail "cups-pdf wrote no file into $outdir"
+mv "$pdf" "$work/book.pdf"; cp "$work/book.pdf" /tmp/doc-scratch/book.pdf
+exec 9>&-
+
+pages=$(pdfinfo "$work/book.pdf" | sed -n 's/^Pages: *//p')
+echo "pages: $pages (at least $min_pages)"
+[ "$pages" -ge "$min_pages" ] && [ "$pages" -ge 2 ] || fail "too few pages: $pages"
+# Every page carries text: no page lost to a blank one.
+pdftoppm -r 12 -gray "$work/book.pdf" "$work/page" 2>"$work/pdftoppm.log"
+"$driver" ink "$work"/page*.pgm >"$work/ink"
+while read -r file ink; do
+    [ "$ink" -gt 0 ] || fail "blank page: $file"
+done <"$work/ink"
+[ "$(ls "$work"/page*.pgm | wc -l)" -eq "$pages" ] || fail "page images missing"
+echo "printed $pages pages"
