@@ -10,6 +10,10 @@
 
 namespace quenmark::ui {
 
+namespace {
+constexpr int kF10 = 121;
+} // namespace
+
 KeyRouter::KeyRouter(TForm1& form) : QObject(&form), form_(form) {}
 
 bool KeyRouter::isFirstReceiver(QObject* watched) const {
@@ -74,6 +78,8 @@ bool KeyRouter::onKeyPress(QKeyEvent& event) {
     if (moveFocus(event))
         return true;
     form_.FormKeyDown(vk);
+    if (vk == kF10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
+        QTimer::singleShot(0, &form_, &TForm1::enterMenuKeyboardMode);
     return false;
 }
 

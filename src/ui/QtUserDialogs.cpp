@@ -106,6 +106,10 @@ public:
         fonts_->setWindowFlags(Qt::Widget);
         fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         fonts_->setCurrentFont(withMatchedStyleName(initial.font));
+        // The dialog shows a face it does not list as another one; unless the user
+        // picks a face, the one given comes back.
+        initialFamily_ = initial.font.family();
+        shownFamily_ = fonts_->currentFont().family();
         fonts_->installEventFilter(this);
         // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.
         connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
@@ -151,6 +155,8 @@ public:
         const bool bold = font.weight() > QFont::Normal;
         font.setStyleName(QString());
         font.setBold(bold);
+        if (font.family() == shownFamily_)
+            font.setFamily(initialFamily_);
         return {font, color_};
     }
 
@@ -189,6 +195,8 @@ private:
     QFontDialog* fonts_;
     QPushButton* colorButton_;
     QColor color_;
+    QString initialFamily_;
+    QString shownFamily_;
 };
 
 } // namespace

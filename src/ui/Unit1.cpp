@@ -291,6 +291,16 @@ bool TForm1::systemCommand(int id) {
     return true;
 }
 
+void TForm1::enterMenuKeyboardMode() {
+    // NOTE: QMenuBar offers keyboard mode only through a lone Alt tap, so F10 plays one.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &override);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+}
+
 void TForm1::showSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); }
 
 void TForm1::HideMenuClick() {

@@ -65,6 +65,8 @@ public:
     QMenu* systemMenu() const { return systemMenu_; }
     void showSystemMenu();
     bool menuBarShown() const;
+    // Highlights the first menu for choice by arrow keys, as F10 does.
+    void enterMenuKeyboardMode();
 
     // Menu items and buttons.
     void Next1Click();

@@ -5,6 +5,7 @@
 #include "ui/UserDialogs.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QStatusBar>
@@ -59,6 +60,10 @@ void TForm1::Font1Click() {
     // points onto, so the size shown is the size that will be saved.
     QFont preset = shown;
     preset.setPointSize(settings::heightToPoints(-pixelHeight(shown), screenDpi()));
+    // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
+    // dialog shows the stand-in, and the face named stays unless the user picks another.
+    if (!QFontDatabase::hasFamily(shown.family()))
+        preset.setFamily(QFontInfo(shown).family());
     const FontChoice current{preset, main_->resolvedTextColor()};
     const auto chosen = dialogs_->chooseFont(current);
     if (!chosen)
@@ -66,7 +71,8 @@ void TForm1::Font1Click() {
 
     // Only face, size and the four style flags carry over; whatever else the dialog's
     // font holds (a style name, a finer weight) would fight a later Default.
-    QFont font(chosen->font.family());
+    QFont font(chosen->font.family() == preset.family() ? shown.family()
+                                                        : chosen->font.family());
     const int points = qRound(chosen->font.pointSizeF() > 0 ? chosen->font.pointSizeF()
                                                              : QFontInfo(chosen->font).pointSizeF());
     const int height = settings::pointsToHeight(points, screenDpi());

@@ -57,14 +57,24 @@ echo "$out" | grep -qx "printer-dialogs: 1" || fail "no print dialog"
 echo "$out" | grep -q "^error:" && fail "printing failed"
 min_pages=$(echo "$out" | sed -n 's/^min-pages: //p')
 
+# NOTE: the scheduler drops a job's name soon after the job completes, so the
+# name is taken while the job is still queued or printing.
+name=""
+state=""
 for _ in $(seq 1 600); do
-    jobs_seen | grep -q ',completed$' && break
-    jobs_seen | grep -q -e ',aborted$' -e ',canceled$' && fail "job failed: $(jobs_seen)"
+    seen=$(jobs_seen)
+    [ "$(echo "$seen" | grep -c .)" -le 1 ] || fail "more than one job: $seen"
+    [ -n "${seen%,*}" ] && name="${seen%,*}"
+    state="${seen##*,}"
+    case "$state" in
+    completed) break ;;
+    aborted | canceled) fail "the job was $state" ;;
+    esac
     sleep 0.1
 done
-jobs=$(jobs_seen)
-echo "jobs: $jobs"
-[ "$jobs" = "$title,completed" ] || fail "expected one completed job named \"$title\", got: $jobs"
+echo "job: \"$name\", $state"
+[ "$state" = completed ] || fail "the job did not complete"
+[ "$name" = "$title" ] || fail "job name \"$name\", expected \"$title\""
 
 pdf=""
 for _ in $(seq 1 100); do
