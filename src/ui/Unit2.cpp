@@ -52,7 +52,7 @@ QPixmap aboutPicture(QSize size, qreal ratio) {
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
-                  bool bold = false) {
+                  Qt::Alignment alignment = Qt::AlignLeft, bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAccessibleName(text);
@@ -60,8 +60,17 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     font.setBold(bold);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignTop);
     label->setGeometry(place);
     return label;
+}
+
+// Wrapped lines take the height they need, as a stand-in face may run taller.
+void wrap(QLabel& label) {
+    label.setWordWrap(true);
+    const int needed = label.heightForWidth(label.width());
+    if (needed > label.height())
+        label.resize(label.width(), needed);
 }
 
 } // namespace
@@ -88,27 +97,16 @@ TAboutBox::TAboutBox(TForm1* owner)
     programIcon_->setAccessibleDescription(tr("A click closes the About box"));
     programIcon_->installEventFilter(this);
 
-    auto* product = makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
-                              {144, 8, 153, 41}, true);
-    product->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    product->setWordWrap(true);
-
+    wrap(*makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
+                    {144, 8, 153, 41}, Qt::AlignRight, true));
     makeLabel(panel, "Version", QStringLiteral("Version 3.4"), {241, 56, 56, 14});
-
-    auto* comments = makeLabel(panel, "Comments",
-                               tr("Made by the Quenmark volunteers"),
-                               {184, 120, 113, 41});
-    comments->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    comments->setWordWrap(true);
-
-    auto* notice = makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
-                             {180, 152, 117, 28});
-    notice->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    notice->setWordWrap(true);
+    wrap(*makeLabel(panel, "Comments", tr("Made by the Quenmark volunteers"), {184, 120, 113, 41},
+                    Qt::AlignRight));
+    wrap(*makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
+                    {180, 152, 117, 28}, Qt::AlignRight));
 
     copyright_ = makeLabel(panel, "Copyright", QString::fromUtf8(build::kCopyrightHost),
-                           {218, 184, 79, 14});
-    copyright_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+                           {218, 184, 79, 14}, Qt::AlignRight);
     // A longer host grows to the left, keeping the right edge in line with the others.
     const int wide = copyright_->sizeHint().width();
     if (wide > copyright_->width())
