@@ -121,6 +121,38 @@ void baseline_whole_book_set_plain_text(benchmark::State& state) {
     }
 }
 
+// The same lines inserted one by one in a single edit block, as an append of lines must.
+void baseline_whole_book_cursor_inserts(benchmark::State& state) {
+    QTextEdit& view = baselineView().view;
+    std::vector<QString> lines;
+    for (std::string_view line : book::wholeBookLines())
+        lines.push_back(QString::fromStdString(book::windows1252ToUtf8(line)));
+    for (auto _ : state) {
+        view.clear();
+        QTextCursor cursor(view.document());
+        cursor.beginEditBlock();
+        for (const QString& line : lines) {
+            cursor.insertText(line);
+            cursor.insertBlock();
+        }
+        cursor.endEditBlock();
+        settle();
+    }
+}
+
+// All lines joined into one text and inserted at once: the cheapest plain-text way that still
+// goes through a cursor (a line feed in inserted text starts a new paragraph).
+void baseline_whole_book_one_insert(benchmark::State& state) {
+    QTextEdit& view = baselineView().view;
+    const QString text = wholeBookText();
+    for (auto _ : state) {
+        view.clear();
+        QTextCursor cursor(view.document());
+        cursor.insertText(text);
+        settle();
+    }
+}
+
 // Find Next from the top for a text that is not there, so the whole book is searched.
 void find_next_whole_book(benchmark::State& state, ui::FindOptions options) {
     ui::TForm1& form = *window().form;
@@ -284,6 +316,9 @@ void registerAll() {
     RegisterBenchmark("whole_book_view", whole_book_view)->Unit(ms);
     RegisterBenchmark("baseline/whole_book_set_plain_text", baseline_whole_book_set_plain_text)
         ->Unit(ms);
+    RegisterBenchmark("baseline/whole_book_cursor_inserts", baseline_whole_book_cursor_inserts)
+        ->Unit(ms);
+    RegisterBenchmark("baseline/whole_book_one_insert", baseline_whole_book_one_insert)->Unit(ms);
     RegisterBenchmark("find_next_whole_book/plain", find_next_whole_book, ui::FindOptions{})
         ->Unit(us);
     RegisterBenchmark("find_next_whole_book/match_case_whole_word", find_next_whole_book,

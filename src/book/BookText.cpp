@@ -10,14 +10,18 @@ namespace {
 
 constexpr std::array<int, kChapterCount> kVerseCounts{66, 79, 75};
 constexpr std::array<std::string_view, kChapterCount> kNumerals{"I,", "II,", "III,"};
-constexpr std::array<std::string_view, kChapterCount> kChapterHeadings{
-    "Chapter One", "Chapter Two", "Chapter Three"};
+constexpr std::array<std::string_view, kChapterCount> kChapterHeadings{"Chapter One", "Chapter Two",
+                                                                       "Chapter Three"};
 
-bool validChapter(int chapter) { return chapter >= 0 && chapter < kChapterCount; }
+bool validChapter(int chapter) {
+    return chapter >= 0 && chapter < kChapterCount;
+}
 
 } // namespace
 
-int verseCount(int chapter) { return validChapter(chapter) ? kVerseCounts[chapter] : 0; }
+int verseCount(int chapter) {
+    return validChapter(chapter) ? kVerseCounts[chapter] : 0;
+}
 
 std::span<const std::string_view> chapterLines(int chapter) {
     switch (chapter) {
@@ -49,9 +53,13 @@ std::string verseDisplayLine(int chapter, int verse) {
     return line;
 }
 
-std::span<const std::string_view> headingLines() { return data::kHeading; }
+std::span<const std::string_view> headingLines() {
+    return data::kHeading;
+}
 
-std::span<const std::string_view> commentaryLines() { return data::kCommentary; }
+std::span<const std::string_view> commentaryLines() {
+    return data::kCommentary;
+}
 
 const std::vector<std::string_view>& wholeBookLines() {
     static const std::vector<std::string_view> lines = [] {

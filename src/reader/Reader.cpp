@@ -40,9 +40,13 @@ void Reader::previousVerse() {
     showCurrentVerse();
 }
 
-void Reader::firstVerse() { jumpTo({0, 0}); }
+void Reader::firstVerse() {
+    jumpTo({0, 0});
+}
 
-void Reader::lastVerse() { jumpTo({2, book::verseCount(2) - 1}); }
+void Reader::lastVerse() {
+    jumpTo({2, book::verseCount(2) - 1});
+}
 
 void Reader::randomVerse() {
     if (flashOn())
@@ -52,7 +56,9 @@ void Reader::randomVerse() {
     showCurrentVerse();
 }
 
-void Reader::stopFlash() { timer_.stop(); }
+void Reader::stopFlash() {
+    timer_.stop();
+}
 
 void Reader::flashCommand(Prompter& prompter) {
     if (flashOn()) {
@@ -68,7 +74,9 @@ void Reader::flashCommand(Prompter& prompter) {
     timer_.start();
 }
 
-void Reader::flashTick() { nextVerse(NextSender::Window); }
+void Reader::flashTick() {
+    nextVerse(NextSender::Window);
+}
 
 void Reader::retimeFlash() {
     if (!flashOn())

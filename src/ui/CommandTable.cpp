@@ -9,6 +9,7 @@ namespace {
 using K = CommandKind;
 constexpr int kCtrl = 0x4000;
 
+// clang-format off
 const CommandRow kCommands[] = {
     // name, parent, caption, shortcut, image, kind, checked, handler
     {"File1", "TBToolbar1", "&File", 0, -1, K::Submenu, false, nullptr},
@@ -52,9 +53,12 @@ const CommandRow kCommands[] = {
     {"TBItem3", "Toolbar", "Random", 0, 3, K::Button, false, &TForm1::Random1Click},
     {"TBItem5", "Toolbar", "Flash", 0, 4, K::Button, false, &TForm1::Flash1Click},
 };
+// clang-format on
 
 } // namespace
 
-std::span<const CommandRow> commandTable() { return kCommands; }
+std::span<const CommandRow> commandTable() {
+    return kCommands;
+}
 
 } // namespace quenmark::ui

@@ -21,8 +21,8 @@ struct CommandRow {
     int shortcut;        // shortcut code, 0 for none
     int image;           // index into the image list, -1 for none
     CommandKind kind;
-    bool checked;        // initial check mark
-    Handler handler;     // nullptr for submenus
+    bool checked;    // initial check mark
+    Handler handler; // nullptr for submenus
 };
 
 // In menu order, depth first; shortcut search relies on that order.

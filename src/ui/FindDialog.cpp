@@ -24,6 +24,9 @@ FindDialog::FindDialog(QWidget* parent)
     setObjectName(QStringLiteral("FindDialog1"));
     setWindowTitle(tr("Find"));
     setModal(false);
+    // A small tool window: a title and a close box, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* label = new QLabel(tr("Fi&nd what:"), this);
     label->setBuddy(text_);
@@ -60,6 +63,7 @@ FindDialog::FindDialog(QWidget* parent)
     grid->addWidget(direction, 1, 2);
     grid->addWidget(cancel, 1, 3, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // An empty text has nothing to find.
     connect(text_, &QLineEdit::textChanged, this,

@@ -3,7 +3,9 @@
 #include <array>
 
 // NOTE: resources linked from a static library are dropped unless initialised by name.
-static void initIconResources() { Q_INIT_RESOURCE(icons); }
+static void initIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace quenmark::ui {
 
@@ -14,8 +16,8 @@ void ensureResources() {
 }
 
 constexpr std::array<const char*, kImageCount> kFiles{
-    "previous", "next", "select", "random",  "flash", "print",   "save",  "copy",
-    "find",     "link", "online", "colour",  "font",  "comment", "about", "readme"};
+    "previous", "next", "select", "random", "flash", "print",   "save",  "copy",
+    "find",     "link", "online", "colour", "font",  "comment", "about", "readme"};
 } // namespace
 
 QIcon imageListIcon(int index) {

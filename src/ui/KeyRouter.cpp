@@ -65,8 +65,8 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
 }
 
 bool KeyRouter::onKeyPress(QKeyEvent& event) {
-    if (counted_.pending && counted_.key == event.key() && counted_.modifiers == event.modifiers() &&
-        counted_.timestamp == event.timestamp()) {
+    if (counted_.pending && counted_.key == event.key() &&
+        counted_.modifiers == event.modifiers() && counted_.timestamp == event.timestamp()) {
         counted_.pending = false;
         return event.key() == Qt::Key_Space;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // A hidden list of the book's lines, found by name like the window's other parts.
 #include <QObject>
-
 #include <span>
 #include <string_view>
 

@@ -25,7 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <ctime>
 #include <map>
 
@@ -33,7 +32,8 @@ namespace quenmark::ui {
 
 TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
 
-TForm1::TForm1(Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+TForm1::TForm1(Options options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
     if (options_.dialogs) {
         dialogs_ = options_.dialogs;
     } else {
@@ -55,7 +55,9 @@ TForm1::~TForm1() {
     qApp->removeEventFilter(keyRouter_);
 }
 
-void TForm1::guarded(const std::function<void()>& handler) { runGuarded(*dialogs_, handler); }
+void TForm1::guarded(const std::function<void()>& handler) {
+    runGuarded(*dialogs_, handler);
+}
 
 QAction* TForm1::action(const char* name) const {
     for (const auto& [row, act] : commands_)
@@ -171,7 +173,8 @@ void TForm1::buildCommands() {
         act->setObjectName(name);
         act->setIcon(imageListIcon(row.image));
         const Handler handler = row.handler;
-        connect(act, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(act, &QAction::triggered, this,
+                [this, handler] { guarded([&] { (this->*handler)(); }); });
         if (row.kind == CommandKind::Button) {
             act->setText(QString::fromUtf8(row.caption));
             act->setToolTip(QString::fromUtf8(row.caption));
@@ -203,7 +206,8 @@ void TForm1::buildBars() {
     setStatusBar(statusBar_);
 
     // A right-click on a bar opens the window menu, so a hidden menu bar can come back.
-    for (QWidget* bar : {menuWidget(), static_cast<QWidget*>(toolBar_), static_cast<QWidget*>(statusBar_)}) {
+    for (QWidget* bar :
+         {menuWidget(), static_cast<QWidget*>(toolBar_), static_cast<QWidget*>(statusBar_)}) {
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bar, &QWidget::customContextMenuRequested, this,
                 [this, bar](const QPoint& at) { systemMenu_->popup(bar->mapToGlobal(at)); });
@@ -235,9 +239,8 @@ void TForm1::buildSystemMenu() {
     showMenuAction_ = new QAction(tr("Show Menu"), this);
     showMenuAction_->setObjectName(QStringLiteral("ShowMenu"));
     showMenuAction_->setCheckable(true);
-    connect(showMenuAction_, &QAction::triggered, this, [this] {
-        guarded([this] { systemCommand(kShowMenuCommand); });
-    });
+    connect(showMenuAction_, &QAction::triggered, this,
+            [this] { guarded([this] { systemCommand(kShowMenuCommand); }); });
     if (auto* popup = findChild<QMenu*>(QStringLiteral("PopupMenu1"))) {
         popup->addSeparator();
         popup->addAction(showMenuAction_);
@@ -257,7 +260,9 @@ void TForm1::FormCreate() {
     reader_->keyBuffer().clear();
 }
 
-void TForm1::FormDestroy() { settings::saveSettings(settingsFile(), collectSettings()); }
+void TForm1::FormDestroy() {
+    settings::saveSettings(settingsFile(), collectSettings());
+}
 
 std::filesystem::path TForm1::settingsFile() const {
     if (!options_.settingsFile.empty())
@@ -267,7 +272,9 @@ std::filesystem::path TForm1::settingsFile() const {
 
 // --- window menu and menu bar -------------------------------------------
 
-bool TForm1::menuBarShown() const { return !menuBar_->isHidden(); }
+bool TForm1::menuBarShown() const {
+    return !menuBar_->isHidden();
+}
 
 void TForm1::rebuildSystemMenu() {
     systemMenu_->clear();
@@ -301,7 +308,9 @@ void TForm1::enterMenuKeyboardMode() {
     QCoreApplication::sendEvent(this, &release);
 }
 
-void TForm1::showSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, 0))); }
+void TForm1::showSystemMenu() {
+    systemMenu_->popup(mapToGlobal(QPoint(0, 0)));
+}
 
 void TForm1::HideMenuClick() {
     // The item toggled its own check mark when it was clicked.
@@ -340,13 +349,27 @@ void TForm1::FormKeyDown(int virtualKey) {
 
 // --- verse commands -----------------------------------------------------
 
-void TForm1::Next1Click() { reader_->nextVerse(reader::NextSender::NextCommand); }
-void TForm1::Previous1Click() { reader_->previousVerse(); }
-void TForm1::Selected1Click() { reader_->selectVerseCommand(*dialogs_); }
-void TForm1::Random1Click() { reader_->randomVerse(); }
-void TForm1::Flash1Click() { reader_->flashCommand(*dialogs_); }
-void TForm1::Timer1Timer() { reader_->flashTick(); }
-void TForm1::Exit1Click() { close(); }
+void TForm1::Next1Click() {
+    reader_->nextVerse(reader::NextSender::NextCommand);
+}
+void TForm1::Previous1Click() {
+    reader_->previousVerse();
+}
+void TForm1::Selected1Click() {
+    reader_->selectVerseCommand(*dialogs_);
+}
+void TForm1::Random1Click() {
+    reader_->randomVerse();
+}
+void TForm1::Flash1Click() {
+    reader_->flashCommand(*dialogs_);
+}
+void TForm1::Timer1Timer() {
+    reader_->flashTick();
+}
+void TForm1::Exit1Click() {
+    close();
+}
 
 // --- window events ------------------------------------------------------
 

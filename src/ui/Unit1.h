@@ -5,7 +5,6 @@
 #include "settings/Settings.h"
 
 #include <QMainWindow>
-
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -71,10 +71,9 @@ void TForm1::Font1Click() {
 
     // Only face, size and the four style flags carry over; whatever else the dialog's
     // font holds (a style name, a finer weight) would fight a later Default.
-    QFont font(chosen->font.family() == preset.family() ? shown.family()
-                                                        : chosen->font.family());
+    QFont font(chosen->font.family() == preset.family() ? shown.family() : chosen->font.family());
     const int points = qRound(chosen->font.pointSizeF() > 0 ? chosen->font.pointSizeF()
-                                                             : QFontInfo(chosen->font).pointSizeF());
+                                                            : QFontInfo(chosen->font).pointSizeF());
     const int height = settings::pointsToHeight(points, screenDpi());
     font.setPixelSize(qMax(height < 0 ? -height : height, 1));
     font.setBold(chosen->font.weight() > QFont::Normal);
@@ -92,8 +91,12 @@ void TForm1::Stayontop1Click() {
     setStayOnTop(action("Stayontop1")->isChecked());
 }
 
-void TForm1::Toolbar1Click() { toolBar_->setVisible(action("Toolbar1")->isChecked()); }
+void TForm1::Toolbar1Click() {
+    toolBar_->setVisible(action("Toolbar1")->isChecked());
+}
 
-void TForm1::StatusBar2Click() { statusBar_->setVisible(action("StatusBar2")->isChecked()); }
+void TForm1::StatusBar2Click() {
+    statusBar_->setVisible(action("StatusBar2")->isChecked());
+}
 
 } // namespace quenmark::ui

@@ -23,9 +23,15 @@ void TForm1::openLink(const char* address) {
     dialogs_->openExternally(QString::fromUtf8(address));
 }
 
-void TForm1::Halvenor1Click() { openLink(build::kLinkHalvenor); }
-void TForm1::Brightmere1Click() { openLink(build::kLinkBrightmere); }
-void TForm1::Starweft1Click() { openLink(build::kLinkStarweft); }
+void TForm1::Halvenor1Click() {
+    openLink(build::kLinkHalvenor);
+}
+void TForm1::Brightmere1Click() {
+    openLink(build::kLinkBrightmere);
+}
+void TForm1::Starweft1Click() {
+    openLink(build::kLinkStarweft);
+}
 
 void TForm1::About1Click() {
     if (aboutBox_)

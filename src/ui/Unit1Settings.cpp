@@ -3,8 +3,8 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -17,7 +17,9 @@ int TForm1::screenDpi() const {
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-bool TForm1::staysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool TForm1::staysOnTop() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
 void TForm1::setStayOnTop(bool on) {
     if (staysOnTop() == on)
@@ -50,8 +52,8 @@ void TForm1::applySettings(const settings::Settings& values) {
     action("Toolbar1")->setChecked(values.toolBar);
     action("StatusBar2")->setChecked(values.statusBar);
 
-    outerRect_ = QRect(values.window.left, values.window.top, values.window.width,
-                       values.window.height);
+    outerRect_ =
+        QRect(values.window.left, values.window.top, values.window.width, values.window.height);
     move(outerRect_.topLeft());
     resize(outerRect_.size());
     outerSizePending_ = true;

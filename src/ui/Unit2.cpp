@@ -15,7 +15,9 @@
 #include <qdrawutil.h>
 
 // NOTE: resources linked from a static library are dropped unless initialised by name.
-static void initAboutResources() { Q_INIT_RESOURCE(icons); }
+static void initAboutResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace quenmark::ui {
 
@@ -110,7 +112,8 @@ TAboutBox::TAboutBox(TForm1* owner)
     // A longer host grows to the left, keeping the right edge in line with the others.
     const int wide = copyright_->sizeHint().width();
     if (wide > copyright_->width())
-        copyright_->setGeometry(copyright_->geometry().adjusted(copyright_->width() - wide, 0, 0, 0));
+        copyright_->setGeometry(
+            copyright_->geometry().adjusted(copyright_->width() - wide, 0, 0, 0));
     copyright_->setAccessibleDescription(tr("A click opens this web site"));
     copyright_->setCursor(Qt::PointingHandCursor);
     copyright_->installEventFilter(this);

@@ -8,6 +8,7 @@ namespace {
 
 // Keys whose code does not follow from a range. Shifted symbols of a US layout
 // map to the key that carries them, as the keyboard reports one key either way.
+// clang-format off
 constexpr std::pair<int, int> kKeyTable[] = {
     {Qt::Key_Backspace, 8},     {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
     {Qt::Key_Return, 13},       {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
@@ -31,6 +32,7 @@ constexpr std::pair<int, int> kKeyTable[] = {
     {Qt::Key_Asterisk, '8'},    {Qt::Key_ParenLeft, '9'},  {Qt::Key_ParenRight, '0'},
     {Qt::Key_Clear, 12},        {Qt::Key_Help, 47},
 };
+// clang-format on
 
 // Keypad keys other than digits, when the keypad reports them as such.
 int keypadOperator(int qtKey) {
@@ -70,7 +72,9 @@ int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     return kOtherKey;
 }
 
-int virtualKey(const QKeyEvent& event) { return virtualKey(event.key(), event.modifiers()); }
+int virtualKey(const QKeyEvent& event) {
+    return virtualKey(event.key(), event.modifiers());
+}
 
 int shortcutCode(int key, Qt::KeyboardModifiers modifiers) {
     if (key > 255 || key <= 0)

@@ -1,11 +1,10 @@
 // The build refuses a broken text with a message naming file, line and fault.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,7 +88,8 @@ TEST_F(BookGen, NamesFileLineAndFault) {
         {"ch3.txt", "\n2. ", "\n2. \x81", "ch3.txt:2: byte 0x81 at column 4 is not Windows-1252"},
         {"ch3.txt", "\n2. ", "\n2. \t", "ch3.txt:2: byte 0x09"},
         {"ch2.txt", "\n79. ", "\n", "ch2.txt:79: verse number out of sequence"},
-        {"comment.txt", "\n\n", "\nnot empty\n", "comment.txt:2: this commentary line must be empty"},
+        {"comment.txt", "\n\n", "\nnot empty\n",
+         "comment.txt:2: this commentary line must be empty"},
         {"heading.txt", "[", "(", "heading.txt:2: the designation must stand in square brackets"},
     };
     for (const auto& c : cases) {

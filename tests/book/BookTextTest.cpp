@@ -1,8 +1,7 @@
 #include "book/BookText.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <numeric>
 
 using namespace quenmark::book;

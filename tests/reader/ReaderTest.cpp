@@ -1,9 +1,9 @@
-#include "FakePorts.h"
-#include "book/BookText.h"
 #include "reader/Reader.h"
 
-#include <gtest/gtest.h>
+#include "FakePorts.h"
+#include "book/BookText.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace quenmark;
@@ -34,10 +34,10 @@ TEST_F(ReaderTest, StepsAcrossChaptersAndWrapsRound) {
         const char* shows;
     };
     const Case cases[] = {
-        {{0, 65}, true, {1, 0}, "II,1. "},   {{1, 78}, true, {2, 0}, "III,1. "},
-        {{2, 74}, true, {0, 0}, "I,1. "},    {{0, 4}, true, {0, 5}, "I,6. "},
+        {{0, 65}, true, {1, 0}, "II,1. "},    {{1, 78}, true, {2, 0}, "III,1. "},
+        {{2, 74}, true, {0, 0}, "I,1. "},     {{0, 4}, true, {0, 5}, "I,6. "},
         {{0, 0}, false, {2, 74}, "III,75. "}, {{1, 0}, false, {0, 65}, "I,66. "},
-        {{2, 0}, false, {1, 78}, "II,79. "}, {{1, 5}, false, {1, 4}, "II,5. "},
+        {{2, 0}, false, {1, 78}, "II,79. "},  {{1, 5}, false, {1, 4}, "II,5. "},
     };
     for (const auto& c : cases) {
         reader.setPosition(c.from);
@@ -98,8 +98,8 @@ TEST_F(ReaderTest, FlashCommandTakesTheSpeed) {
         std::int32_t speed;
     };
     const Case cases[] = {
-        {"31", true, 31}, {"0", true, 1}, {"abc", true, 31}, {"-5", true, -5},
-        {"$10", true, 16}, {std::nullopt, false, 0},
+        {"31", true, 31}, {"0", true, 1},    {"abc", true, 31},
+        {"-5", true, -5}, {"$10", true, 16}, {std::nullopt, false, 0},
     };
     for (const auto& c : cases) {
         FakeDisplay d;

@@ -1,6 +1,7 @@
+#include "reader/VerseEntry.h"
+
 #include "FakePorts.h"
 #include "reader/Reader.h"
-#include "reader/VerseEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,13 @@ TEST(VerseReference, ParsesAsTyped) {
         std::optional<Position> expected;
     };
     const Case cases[] = {
-        {"ii,3", Position{1, 2}},   {"II,3", Position{1, 2}},  {"II, 3", Position{1, 2}},
-        {"I,1", Position{0, 0}},    {"iii,75", Position{2, 74}}, {"i,66", Position{0, 65}},
-        {"i,", Position{0, 0}},     {"i,abc", Position{0, 0}}, {"ii,3 ", Position{1, 0}},
-        {"i,$A", Position{0, 9}},   {"ii ,3", std::nullopt},   {"iv,3", std::nullopt},
-        {"i,0", std::nullopt},      {"i,-2", std::nullopt},    {"i,67", std::nullopt},
-        {"ii,80", std::nullopt},    {"iii,76", std::nullopt},  {"ii3", std::nullopt},
-        {"", std::nullopt},         {",3", std::nullopt},      {" i,3", std::nullopt},
+        {"ii,3", Position{1, 2}},   {"II,3", Position{1, 2}},     {"II, 3", Position{1, 2}},
+        {"I,1", Position{0, 0}},    {"iii,75", Position{2, 74}},  {"i,66", Position{0, 65}},
+        {"i,", Position{0, 0}},     {"i,abc", Position{0, 0}},    {"ii,3 ", Position{1, 0}},
+        {"i,$A", Position{0, 9}},   {"ii ,3", std::nullopt},      {"iv,3", std::nullopt},
+        {"i,0", std::nullopt},      {"i,-2", std::nullopt},       {"i,67", std::nullopt},
+        {"ii,80", std::nullopt},    {"iii,76", std::nullopt},     {"ii3", std::nullopt},
+        {"", std::nullopt},         {",3", std::nullopt},         {" i,3", std::nullopt},
         {"ii,3,4", Position{1, 0}}, {"\xC3\x8E,3", std::nullopt},
     };
     for (const auto& c : cases)

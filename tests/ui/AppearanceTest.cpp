@@ -1,1 +1,245 @@
-// Tests come here.
+// The Options menu driven through the main window, the dialogs answered by a fake.
+#include "FakeDialogs.h"
+#include "settings/Settings.h"
+#include "ui/DisplayArea.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace quenmark;
+using namespace quenmark::ui;
+using quenmark::ui::testing::FakeDialogs;
+
+namespace {
+
+class AppearanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
+    }
+
+    std::unique_ptr<TForm1> makeForm(const std::string& storedSettings = {}) {
+        if (!storedSettings.empty())
+            std::ofstream(settingsFile) << "[Quenmark]\n" << storedSettings;
+        TForm1::Options options;
+        options.settingsFile = settingsFile;
+        options.dialogs = &dialogs;
+        options.seedFromClock = false;
+        return std::make_unique<TForm1>(options);
+    }
+
+    void startFlash(TForm1& form) {
+        dialogs.lineAnswers.push_back(std::string("1"));
+        form.action("Flash1")->trigger();
+        ASSERT_TRUE(form.reader().flashOn());
+    }
+
+    static QColor panelColor(const TForm1& form) {
+        return form.findChild<QFrame*>("bg")->palette().color(QPalette::Window);
+    }
+
+    static QColor systemColor(QPalette::ColorRole role) {
+        return QApplication::palette().color(QPalette::Active, role);
+    }
+
+    std::string savedFile() const {
+        std::ifstream in(settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path settingsFile;
+    FakeDialogs dialogs;
+};
+
+TEST_F(AppearanceTest, ColourCommandsEndFlashBeforeTheirDialogAndTheOthersLeaveIt) {
+    struct Case {
+        const char* command;
+        const char* dialog; // the call that opens its dialog, if any
+        bool endsFlash;
+    };
+    for (const Case& c :
+         {Case{"Text1", "chooseColor", true}, Case{"Background1", "chooseColor", true},
+          Case{"Font1", "chooseFont", false}, Case{"Default1", nullptr, false}}) {
+        SCOPED_TRACE(c.command);
+        auto form = makeForm();
+        startFlash(*form);
+        std::vector<bool> flashAtDialog;
+        dialogs.onCall = [&](const char* call) {
+            if (c.dialog && std::string(call) == c.dialog)
+                flashAtDialog.push_back(form->reader().flashOn());
+        };
+        form->action(c.command)->trigger(); // every dialog is cancelled
+        dialogs.onCall = nullptr;
+        EXPECT_EQ(form->reader().flashOn(), !c.endsFlash);
+        if (c.dialog) {
+            EXPECT_EQ(flashAtDialog, std::vector<bool>{!c.endsFlash});
+        }
+    }
+}
+
+TEST_F(AppearanceTest, BackgroundOpensOnTheCurrentColourAndSetsThePanelEvenOnCancel) {
+    auto form = makeForm("Color=3351057\n"); // 0x00332211
+    auto* panel = form->findChild<QFrame*>("bg");
+    QPalette spoilt = panel->palette();
+    spoilt.setColor(QPalette::Window, Qt::magenta);
+    panel->setPalette(spoilt);
+
+    form->action("Background1")->trigger();
+    ASSERT_EQ(dialogs.colorRequests.size(), 1u);
+    EXPECT_EQ(dialogs.colorRequests[0], QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(form->display().backgroundColor(), 0x00332211u);
+    EXPECT_EQ(panelColor(*form), QColor(0x11, 0x22, 0x33));
+
+    dialogs.colorAnswers.push_back(QColor(10, 20, 30));
+    form->action("Background1")->trigger();
+    EXPECT_EQ(form->display().backgroundColor(), settings::makeDirectColor(10, 20, 30));
+    EXPECT_EQ(panelColor(*form), QColor(10, 20, 30));
+}
+
+TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
+    auto form = makeForm("Bold=1\nItalic=1\nFont Size=20\n");
+    QFont underlined = form->display().displayFont();
+    underlined.setUnderline(true);
+    underlined.setStrikeOut(true);
+    form->display().setDisplayFont(underlined);
+    startFlash(*form);
+
+    form->action("Default1")->trigger();
+    const QFont font = form->display().displayFont();
+    EXPECT_FALSE(font.bold());
+    EXPECT_FALSE(font.italic());
+    EXPECT_TRUE(font.underline());
+    EXPECT_TRUE(font.strikeOut());
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(form->collectSettings().fontSize, 20);
+    EXPECT_EQ(form->display().textColor(), settings::kSystemWindowTextColor);
+    EXPECT_EQ(form->display().backgroundColor(), settings::kSystemWindowColor);
+    EXPECT_EQ(panelColor(*form), systemColor(QPalette::Base));
+    EXPECT_TRUE(form->reader().flashOn());
+
+    form.reset();
+    const std::string saved = savedFile();
+    EXPECT_NE(saved.find("Color=-2147483643\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Font Color=-2147483640\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Bold=0\n"), std::string::npos) << saved;
+}
+
+TEST_F(AppearanceTest, AfterDefaultTheColourDialogOpensOnTheSystemValueAndStoresADirectColour) {
+    auto form = makeForm();
+    form->action("Default1")->trigger();
+
+    dialogs.colorAnswers.push_back(QColor(1, 2, 3));
+    form->action("Text1")->trigger();
+    dialogs.colorAnswers.push_back(QColor(4, 5, 6));
+    form->action("Background1")->trigger();
+
+    ASSERT_EQ(dialogs.colorRequests.size(), 2u);
+    EXPECT_EQ(dialogs.colorRequests[0], systemColor(QPalette::Text));
+    EXPECT_EQ(dialogs.colorRequests[1], systemColor(QPalette::Base));
+    EXPECT_EQ(form->display().textColor(), settings::makeDirectColor(1, 2, 3));
+    EXPECT_EQ(form->display().backgroundColor(), settings::makeDirectColor(4, 5, 6));
+}
+
+TEST_F(AppearanceTest, FontDialogStartsFromTheDisplayAndAnUntouchedChoiceChangesNothing) {
+    // A system text colour must stay one when the user leaves the colour alone.
+    auto form = makeForm("Bold=1\nFont Size=20\nFont Color=-2147483640\n");
+    form->action("Font1")->trigger(); // cancelled: only look at what the dialog was given
+    ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+    const FontChoice offered = dialogs.fontRequests[0];
+    EXPECT_EQ(offered.font.pointSize(), 20);
+    EXPECT_TRUE(offered.font.bold());
+    EXPECT_FALSE(offered.font.italic());
+    EXPECT_EQ(offered.color, systemColor(QPalette::Text));
+
+    dialogs.fontAnswers.push_back(offered);
+    form->action("Font1")->trigger();
+    const QFont font = form->display().displayFont();
+    EXPECT_EQ(font.family(), "Arial") << "the face drawn in its stand-in stays named as it was";
+    EXPECT_EQ(form->collectSettings().fontSize, 20);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(form->display().textColor(), settings::kSystemWindowTextColor);
+}
+
+TEST_F(AppearanceTest, FontDialogChoiceGoesToTheDisplay) {
+    auto form = makeForm();
+    startFlash(*form);
+    struct Case {
+        QFont::Weight weight;
+        bool bold; // bold is any weight above normal
+    };
+    for (const Case& c :
+         {Case{QFont::Medium, true}, Case{QFont::Normal, false}, Case{QFont::DemiBold, true}}) {
+        SCOPED_TRACE(c.weight);
+        QFont chosen(QStringLiteral("Quenmark Test Face"), 30);
+        chosen.setWeight(c.weight);
+        chosen.setItalic(true);
+        chosen.setStrikeOut(true);
+        chosen.setStyleName(QStringLiteral("Heavy Oblique"));
+        dialogs.fontAnswers.push_back(FontChoice{chosen, QColor(0, 0, 255)});
+        form->action("Font1")->trigger();
+
+        const QFont font = form->display().displayFont();
+        EXPECT_EQ(font.family(), "Quenmark Test Face");
+        EXPECT_EQ(form->collectSettings().fontSize, 30);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_TRUE(font.italic());
+        EXPECT_TRUE(font.strikeOut());
+        EXPECT_FALSE(font.underline());
+        EXPECT_TRUE(font.styleName().isEmpty()) << "a style name would outrank a later Default";
+        EXPECT_EQ(form->display().textColor(), settings::makeDirectColor(0, 0, 255));
+    }
+    EXPECT_TRUE(form->reader().flashOn());
+}
+
+TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
+    auto form = makeForm("Left=40\nTop=50\nWidth=400\nHeight=300\n");
+    form->show();
+    QApplication::processEvents();
+    const QString text = form->display().plainText();
+    const QPoint place = form->pos();
+
+    form->action("Stayontop1")->trigger();
+    EXPECT_FALSE(form->action("Stayontop1")->isChecked());
+    EXPECT_FALSE(form->staysOnTop());
+    form->action("Stayontop1")->trigger();
+    EXPECT_TRUE(form->action("Stayontop1")->isChecked());
+    EXPECT_TRUE(form->staysOnTop());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), place);
+    EXPECT_EQ(form->display().plainText(), text);
+
+    struct Case {
+        const char* command;
+        QWidget* bar;
+    };
+    for (const Case& c : {Case{"Toolbar1", form->findChild<QToolBar*>("Toolbar")},
+                          Case{"StatusBar2", form->findChild<QStatusBar*>("StatusBar1")}}) {
+        SCOPED_TRACE(c.command);
+        ASSERT_NE(c.bar, nullptr);
+        const int shownHeight = form->display().height();
+        form->action(c.command)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(form->action(c.command)->isChecked());
+        EXPECT_TRUE(c.bar->isHidden());
+        EXPECT_GT(form->display().height(), shownHeight) << "the display takes the bar's room";
+        form->action(c.command)->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(form->action(c.command)->isChecked());
+        EXPECT_FALSE(c.bar->isHidden());
+        EXPECT_EQ(form->display().height(), shownHeight);
+    }
+}
+
+} // namespace

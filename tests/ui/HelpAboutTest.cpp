@@ -1,1 +1,224 @@
-// Tests come here.
+// The Help menu and the About box, driven through the main window with the
+// dialogs answered by a fake.
+#include "FakeDialogs.h"
+#include "ui/BuildSettings.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace quenmark;
+using namespace quenmark::ui;
+using quenmark::ui::testing::FakeDialogs;
+
+namespace {
+
+// Puts the process into a folder of its own and back again.
+class CurrentFolder {
+public:
+    CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
+    ~CurrentFolder() { QDir::setCurrent(previous_); }
+    QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+class HelpAboutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        TForm1::Options options;
+        options.settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
+        options.dialogs = &dialogs;
+        options.seedFromClock = false;
+        form = std::make_unique<TForm1>(options);
+        about = new TAboutBox(form.get());
+        form->setAboutBox(about);
+    }
+
+    void readMe() { form->action("Help2")->trigger(); }
+
+    bool reportedMissing() const {
+        return dialogs.systemMessages.size() == 1 &&
+               dialogs.systemMessages[0].text == "readme.txt not found!" &&
+               dialogs.systemMessages[0].caption == "Help" &&
+               dialogs.systemMessages[0].owner == form.get();
+    }
+
+    // Runs About1 and, once the box is up, `act` on it; false if it did not close.
+    bool closesBy(const std::function<void()>& act) {
+        bool shownModal = false;
+        QTimer::singleShot(0, about, [&] {
+            shownModal = about->isVisible() && QApplication::activeModalWidget() == about;
+            act();
+            // A way that fails to close must fail the test, not hang it.
+            QTimer::singleShot(2000, about, [this] {
+                if (about->isVisible())
+                    about->done(-1);
+            });
+        });
+        form->action("About1")->trigger();
+        return shownModal && !about->isVisible() && about->result() != -1;
+    }
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+    TAboutBox* about = nullptr;
+};
+
+TEST_F(HelpAboutTest, ReadMeOpensAFileOfThatNameInTheCurrentFolderOnly) {
+    enum class Kind { None, Folder, File };
+    for (Kind kind : {Kind::None, Kind::Folder, Kind::File}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CurrentFolder folder;
+        if (kind == Kind::Folder) {
+            ASSERT_TRUE(QDir().mkdir(folder.path("readme.txt")));
+        }
+        if (kind == Kind::File) {
+            QFile file(folder.path("readme.txt"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        dialogs.systemMessages.clear();
+        dialogs.opened.clear();
+        readMe();
+        if (kind == Kind::File) {
+            EXPECT_EQ(dialogs.opened, std::vector<QString>{folder.path("readme.txt")});
+            EXPECT_TRUE(dialogs.systemMessages.empty());
+        } else {
+            EXPECT_TRUE(dialogs.opened.empty());
+            EXPECT_TRUE(reportedMissing());
+        }
+    }
+}
+
+TEST_F(HelpAboutTest, ReadMeLooksWhereTheBookWasLastSaved) {
+    CurrentFolder start;
+    QFile file(start.path("readme.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QTemporaryDir elsewhere;
+    dialogs.saveAnswers.push_back(QDir(elsewhere.path()).filePath("book.txt"));
+    form->action("Save1")->trigger();
+    ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+
+    readMe();
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(reportedMissing());
+}
+
+TEST_F(HelpAboutTest, LinksAndTheCopyrightLabelOpenTheConfiguredAddresses) {
+    struct Case {
+        std::function<void()> click;
+        const char* address;
+    };
+    auto* copyright = about->findChild<QLabel*>("Copyright");
+    ASSERT_NE(copyright, nullptr);
+    const Case cases[] = {
+        {[&] { form->action("Halvenor1")->trigger(); }, build::kLinkHalvenor},
+        {[&] { form->action("Brightmere1")->trigger(); }, build::kLinkBrightmere},
+        {[&] { form->action("Starweft1")->trigger(); }, build::kLinkStarweft},
+        {[&] { QTest::mouseClick(copyright, Qt::LeftButton); }, build::kLinkHalvenor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        dialogs.opened.clear();
+        c.click();
+        EXPECT_EQ(dialogs.opened, std::vector<QString>{QString::fromUtf8(c.address)});
+    }
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(copyright->text(), QString::fromUtf8(build::kCopyrightHost));
+}
+
+TEST_F(HelpAboutTest, AboutBoxHasItsPartsAtTheirPlaces) {
+    EXPECT_EQ(about->objectName(), "AboutBox");
+    EXPECT_EQ(about->windowTitle(), "About");
+    EXPECT_EQ(about->minimumSize(), QSize(318, 219));
+    EXPECT_EQ(about->maximumSize(), QSize(318, 219));
+
+    struct Part {
+        const char* name;
+        QRect place;
+    };
+    for (const Part& part :
+         {Part{"Panel1", {0, 0, 318, 219}}, Part{"ProgramIcon", {10, 10, 127, 199}},
+          Part{"Version", {241, 56, 56, 14}}, Part{"OKButton", {219, 84, 75, 25}}}) {
+        auto* widget = about->findChild<QWidget*>(part.name);
+        ASSERT_NE(widget, nullptr) << part.name;
+        EXPECT_EQ(widget->geometry(), part.place) << part.name;
+    }
+    // Wrapped labels may grow downwards and the host label to the left, never elsewhere.
+    for (const Part& part :
+         {Part{"ProductName", {144, 8, 153, 41}}, Part{"Comments", {184, 120, 113, 41}},
+          Part{"Label1", {180, 152, 117, 28}}, Part{"Copyright", {218, 184, 79, 14}}}) {
+        auto* label = about->findChild<QLabel*>(part.name);
+        ASSERT_NE(label, nullptr) << part.name;
+        EXPECT_EQ(label->geometry().topRight(), part.place.topRight()) << part.name;
+        EXPECT_GE(label->width(), part.place.width()) << part.name;
+        EXPECT_GE(label->height(), part.place.height()) << part.name;
+        EXPECT_TRUE(label->alignment().testFlag(Qt::AlignRight)) << part.name;
+        EXPECT_FALSE(label->text().isEmpty()) << part.name;
+        EXPECT_FALSE(label->accessibleName().isEmpty()) << part.name;
+    }
+
+    auto* product = about->findChild<QLabel*>("ProductName");
+    EXPECT_EQ(product->text(), "Tessarine, Orvane for Windows");
+    EXPECT_TRUE(product->font().bold());
+    EXPECT_EQ(product->font().pointSize(), 8);
+    EXPECT_EQ(about->findChild<QLabel*>("Version")->text(), "Version 3.4");
+    auto* picture = about->findChild<QLabel*>("ProgramIcon");
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_FALSE(picture->accessibleName().isEmpty());
+    auto* ok = about->findChild<QPushButton*>("OKButton");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+}
+
+TEST_F(HelpAboutTest, AboutBoxShowsCentredAndClosesEachWay) {
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+        int result;
+    };
+    const Way ways[] = {
+        {"OK button",
+         [&] { QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton); },
+         QDialog::Accepted},
+        {"Enter",
+         [&] {
+             QWidget* focus = about->focusWidget() ? about->focusWidget() : about;
+             QTest::keyClick(focus, Qt::Key_Return);
+         },
+         QDialog::Accepted},
+        {"picture",
+         [&] { QTest::mouseClick(about->findChild<QLabel*>("ProgramIcon"), Qt::LeftButton); },
+         QDialog::Rejected},
+        {"close box", [&] { about->close(); }, QDialog::Rejected},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPoint centre;
+        EXPECT_TRUE(closesBy([&] {
+            centre = about->frameGeometry().center();
+            way.act();
+        }));
+        EXPECT_EQ(about->result(), way.result);
+        const QPoint screenCentre = about->screen()->availableGeometry().center();
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+} // namespace

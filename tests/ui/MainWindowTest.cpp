@@ -15,9 +15,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 using namespace quenmark;
@@ -54,9 +53,7 @@ protected:
         QApplication::sendEvent(target, &down);
     }
 
-    static std::string shown(TForm1& form) {
-        return form.display().plainText().toStdString();
-    }
+    static std::string shown(TForm1& form) { return form.display().plainText().toStdString(); }
     static std::string verseText(int chapter, int verse) {
         return QString::fromUtf8(
                    book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)).c_str())
@@ -74,17 +71,17 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
     auto form = makeForm();
     EXPECT_EQ(form->objectName(), "Form1");
     EXPECT_EQ(form->windowTitle(), "Orvane [Tessarine]");
-    for (const char* name : {"TBDock1", "TBToolbar1", "Toolbar", "TBDock2", "TBDock3", "TBDock4", "bg",
-                             "main", "StatusBar1", "Panel1", "PopupMenu1", "Timer1", "ch1", "ch2",
-                             "ch3", "comment"})
+    for (const char* name :
+         {"TBDock1", "TBToolbar1", "Toolbar", "TBDock2", "TBDock3", "TBDock4", "bg", "main",
+          "StatusBar1", "Panel1", "PopupMenu1", "Timer1", "ch1", "ch2", "ch3", "comment"})
         EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name;
     struct Item {
         const char* name;
         const char* text;
     };
-    for (const Item& item : {Item{"Save1", "&Save\tCtrl+S"}, Item{"Next1", "&Next\tN"},
-                             Item{"Print1", "&Print..."}, Item{"Halvenor1", "Halvenor"},
-                             Item{"Find1", "&Find...\tCtrl+F"}}) {
+    for (const Item& item :
+         {Item{"Save1", "&Save\tCtrl+S"}, Item{"Next1", "&Next\tN"}, Item{"Print1", "&Print..."},
+          Item{"Halvenor1", "Halvenor"}, Item{"Find1", "&Find...\tCtrl+F"}}) {
         ASSERT_NE(form->action(item.name), nullptr) << item.name;
         EXPECT_EQ(form->action(item.name)->text(), item.text);
     }

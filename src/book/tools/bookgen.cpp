@@ -13,9 +13,9 @@
 namespace {
 
 struct FileSpec {
-    const char* name;       // file in the text folder
-    const char* symbol;     // array in the generated source
-    std::size_t lineCount;  // lines the file must hold
+    const char* name;      // file in the text folder
+    const char* symbol;    // array in the generated source
+    std::size_t lineCount; // lines the file must hold
 };
 
 constexpr std::array<FileSpec, 5> kFiles{{
@@ -94,8 +94,9 @@ void checkVerses(const std::string& file, const std::vector<std::string>& lines,
     for (std::size_t i = 0; i < verses; ++i) {
         const std::string prefix = std::to_string(i + 1) + ". ";
         if (lines[i].compare(0, prefix.size(), prefix) != 0)
-            throw TextError(file, i + 1, "verse number out of sequence: expected the line to start with \"" +
-                                             prefix + "\"");
+            throw TextError(file, i + 1,
+                            "verse number out of sequence: expected the line to start with \"" +
+                                prefix + "\"");
         if (lines[i].size() == prefix.size())
             throw TextError(file, i + 1, "verse " + std::to_string(i + 1) + " has no text");
     }
