@@ -55,8 +55,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SVG pictures load through a plugin of libqt6svg6, which the binary's links do not name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Wayland sessions fall back to X11 without it; the default face "Arial" maps onto Liberation.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation")
 set(CPACK_STRIP_FILES ON)

@@ -46,6 +46,9 @@ const CommandRow kCommands[] = {
     {"Halvenor1", "Quorvel1", "Halvenor", 0, 9, K::Item, false, &TForm1::Halvenor1Click},
     {"Brightmere1", "Quorvel1", "Brightmere", 0, 9, K::Item, false, &TForm1::Brightmere1Click},
     {"Starweft1", "Quorvel1", "Starweft", 0, 9, K::Item, false, &TForm1::Starweft1Click},
+    // The display's context menu; "Show Menu" follows it.
+    {"Selectall2", "PopupMenu1", "Select &All", 0, -1, K::Item, false, &TForm1::Selectall1Click},
+    {"Copy2", "PopupMenu1", "&Copy", 0, -1, K::Item, false, &TForm1::Copy1Click},
     // The button bar, left to right; the caption is the hint.
     {"TBItem2", "Toolbar", "Prev", 0, 0, K::Button, false, &TForm1::Previous1Click},
     {"TBItem1", "Toolbar", "Next", 0, 1, K::Button, false, &TForm1::Next1Click},

@@ -377,12 +377,12 @@ void DisplayArea::print(QPrinter& printer, const QString& title) const {
 
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, resolvedTextColor());
-    const QColor background = resolvedBackgroundColor();
+    // The text keeps the display's colour on the paper; the screen's background is not
+    // printed, so a light-on-dark look does not cover every page in ink.
     const int count = pages->pageCount();
     for (int index = 0; index < count; ++index) {
         if (index > 0 && !printer.newPage())
             throw std::runtime_error("Printing failed");
-        painter.fillRect(page, background);
         painter.save();
         painter.translate(0, -index * page.height());
         context.clip = page.translated(0, index * page.height());

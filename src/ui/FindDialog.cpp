@@ -19,7 +19,6 @@ FindDialog::FindDialog(QWidget* parent)
     : QDialog(parent), text_(new QLineEdit(this)),
       matchCase_(new QCheckBox(tr("Match &case"), this)),
       wholeWord_(new QCheckBox(tr("Match &whole word only"), this)),
-      up_(new QRadioButton(tr("&Up"), this)), down_(new QRadioButton(tr("&Down"), this)),
       findNext_(new QPushButton(tr("&Find Next"), this)) {
     setObjectName(QStringLiteral("FindDialog1"));
     setWindowTitle(tr("Find"));
@@ -34,14 +33,16 @@ FindDialog::FindDialog(QWidget* parent)
     text_->setMaxLength(255);
     matchCase_->setObjectName(QStringLiteral("matchCase"));
     wholeWord_->setObjectName(QStringLiteral("wholeWord"));
-    up_->setObjectName(QStringLiteral("up"));
-    down_->setObjectName(QStringLiteral("down"));
-    down_->setChecked(true);
+    auto* up = new QRadioButton(tr("&Up"), this);
+    up->setObjectName(QStringLiteral("up"));
+    auto* down = new QRadioButton(tr("&Down"), this);
+    down->setObjectName(QStringLiteral("down"));
+    down->setChecked(true);
 
     auto* direction = new QGroupBox(tr("Direction"), this);
     auto* directions = new QHBoxLayout(direction);
-    directions->addWidget(up_);
-    directions->addWidget(down_);
+    directions->addWidget(up);
+    directions->addWidget(down);
 
     findNext_->setObjectName(QStringLiteral("findNext"));
     findNext_->setDefault(true);
@@ -103,9 +104,6 @@ bool FindDialog::matchCase() const {
 }
 bool FindDialog::wholeWord() const {
     return wholeWord_->isChecked();
-}
-bool FindDialog::searchDown() const {
-    return down_->isChecked();
 }
 
 void FindDialog::hideEvent(QHideEvent* event) {

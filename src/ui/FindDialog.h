@@ -1,6 +1,6 @@
 #pragma once
-// The modeless find dialog: a search text, two choices and a direction. Each
-// press of Find Next asks the main window to search once.
+// The modeless find dialog: a search text, two choices and a direction (which the
+// search does not follow). Each press of Find Next asks the main window to search once.
 #include <QDialog>
 #include <QPoint>
 #include <optional>
@@ -8,7 +8,6 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace quenmark::ui {
 
@@ -24,7 +23,6 @@ public:
     QString findText() const;
     bool matchCase() const;
     bool wholeWord() const;
-    bool searchDown() const;
 
 signals:
     void findNext();
@@ -36,8 +34,6 @@ private:
     QLineEdit* text_;
     QCheckBox* matchCase_;
     QCheckBox* wholeWord_;
-    QRadioButton* up_;
-    QRadioButton* down_;
     QPushButton* findNext_;
     std::optional<QPoint> place_; // where it was when last closed
 };

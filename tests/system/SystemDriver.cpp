@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: quenmark_system_driver print|print-cancel|copy WORKDIR\n", stderr);
         return 2;
     }
-    const QString mode = args[1];
+    const QString& mode = args[1];
     const QDir work(args[2]);
 
     Dialogs dialogs;

@@ -113,7 +113,8 @@ start_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 1 100); do
         if [ -s "$work/display" ]; then
-            export DISPLAY=":$(head -n 1 "$work/display")"
+            DISPLAY=":$(head -n 1 "$work/display")"
+            export DISPLAY
             export QT_QPA_PLATFORM=xcb
             return 0
         fi

@@ -28,6 +28,8 @@ if [ "$case_" = no-queue ]; then
 fi
 
 need ipptool pdfinfo pdftoppm flock
+# Label=1: the file name starts with the job number, so no file of the user's own
+# with the job's name is replaced. (The warning about printer drivers is CUPS's.)
 lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o Label=1 2>/dev/null
 lpadmin -d PDF
 
@@ -46,7 +48,7 @@ sleep 1
 # NOTE: cups-pdf writes into the job owner's ~/PDF, the same folder for every
 # scheduler on this machine; runs from other build trees wait their turn.
 outdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
-mkdir -p "$outdir"
+outdir_existed=$([ -d "$outdir" ] && echo yes || echo no)
 exec 9>"${TMPDIR:-/tmp}/quenmark-cups-pdf.lock"
 flock -w 300 9 || fail "another run kept the cups-pdf lock"
 touch "$work/before"
@@ -78,17 +80,20 @@ echo "job: \"$name\", $state"
 
 pdf=""
 for _ in $(seq 1 100); do
-    pdf=$(find "$outdir" -maxdepth 1 -name 'job_1-*.pdf' -newer "$work/before" | head -n 1)
+    pdf=$(find "$outdir" -maxdepth 1 -name 'job_1-*.pdf' -newer "$work/before" 2>/dev/null | head -n 1)
     [ -n "$pdf" ] && break
     sleep 0.1
 done
 [ -n "$pdf" ] || fail "cups-pdf wrote no file into $outdir"
 mv "$pdf" "$work/book.pdf"
+[ "$outdir_existed" = yes ] || rmdir "$outdir" 2>/dev/null || true
 exec 9>&-
 
 pages=$(pdfinfo "$work/book.pdf" | sed -n 's/^Pages: *//p')
 echo "pages: $pages (at least $min_pages)"
-[ "$pages" -ge "$min_pages" ] && [ "$pages" -ge 2 ] || fail "too few pages: $pages"
+if [ "$pages" -lt "$min_pages" ] || [ "$pages" -lt 2 ]; then
+    fail "too few pages: $pages"
+fi
 # Every page carries text: no page lost to a blank one.
 pdftoppm -r 12 -gray "$work/book.pdf" "$work/page" 2>"$work/pdftoppm.log"
 "$driver" ink "$work"/page*.pgm >"$work/ink"

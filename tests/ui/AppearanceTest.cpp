@@ -2,13 +2,18 @@
 #include "FakeDialogs.h"
 #include "settings/Settings.h"
 #include "ui/DisplayArea.h"
+#include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
 #include <QFrame>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -240,6 +245,41 @@ TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
         EXPECT_FALSE(c.bar->isHidden());
         EXPECT_EQ(form->display().height(), shownHeight);
     }
+}
+
+TEST(ColourDialogCustomColours, LastForTheRunAndStayOutOfQtsOwnSettingsFile) {
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+
+    QWidget window;
+    QtUserDialogs real(&window);
+    QColorDialog::setCustomColor(3, Qt::darkCyan); // what "Add to Custom Colors" does
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    EXPECT_EQ(real.chooseColor(Qt::red), std::nullopt);
+
+    EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::darkCyan));
+    const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_FALSE(qt.contains(QStringLiteral("Qt/customColors/3"))) << qt.fileName().toStdString();
+    qputenv("XDG_CONFIG_HOME", previous);
+}
+
+TEST(FontDialogFace, AFaceTheDialogCannotListComesBackUnlessAnotherIsPicked) {
+    QWidget window;
+    QtUserDialogs real(&window);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    const auto choice =
+        real.chooseFont({QFont(QStringLiteral("Quenmark Missing Face"), 12), Qt::black});
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->font.family().toStdString(), "Quenmark Missing Face");
+    EXPECT_EQ(choice->font.pointSize(), 12);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ protected:
     }
 
     QString saveTo(const QString& name) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         dialogs.saveAnswers.push_back(path);
         run("Save1");
         return path;

@@ -60,14 +60,13 @@ protected:
     // Runs About1 and, once the box is up, `act` on it; false if it did not close.
     bool closesBy(const std::function<void()>& act) {
         bool shownModal = false;
+        QTimer stuck; // a way that fails to close must fail the test, not hang it
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, about, [this] { about->done(-1); });
         QTimer::singleShot(0, about, [&] {
             shownModal = about->isVisible() && QApplication::activeModalWidget() == about;
+            stuck.start(2000);
             act();
-            // A way that fails to close must fail the test, not hang it.
-            QTimer::singleShot(2000, about, [this] {
-                if (about->isVisible())
-                    about->done(-1);
-            });
         });
         form->action("About1")->trigger();
         return shownModal && !about->isVisible() && about->result() != -1;

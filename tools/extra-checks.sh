@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Checks that run after the test suite (tools/setup.sh test calls this with its build folder):
+#   desktop   the desktop entry and AppStream metainfo validate
+#   install   an install into a read-only prefix starts, closes and keeps its settings per user
+#   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
+#   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
+#   sanitize  the whole test suite built with AddressSanitizer and UBSan
+# Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
+# QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 BUILD_DIR" >&2
+    exit 2
+fi
+build="$(cd "$1" && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs=2
+fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
+checks="${QUENMARK_EXTRA_CHECKS:-desktop install valgrind fuzz sanitize}"
+asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
+fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+app_id=org.quenmark.Quenmark
+
+check_desktop() {
+    local entry="$build/packaging/$app_id.desktop"
+    local metainfo="$build/packaging/$app_id.metainfo.xml"
+    echo "desktop-file-validate $entry"
+    local report
+    report="$(desktop-file-validate "$entry" 2>&1)" || { echo "$report"; return 1; }
+    # Warnings and hints leave the exit status at zero.
+    [ -z "$report" ] || { echo "$report"; return 1; }
+    echo "appstreamcli validate --no-net --strict $metainfo"
+    appstreamcli validate --no-net --strict "$metainfo"
+}
+
+check_install() {
+    if ctest --test-dir "$build" -N -R '^install_read_only_prefix$' | grep -q 'Total Tests: 1'; then
+        echo "ran with the test suite (install_read_only_prefix)"
+        return 0
+    fi
+    echo "tests/install/install_test.sh $build"
+    "$root/tests/install/install_test.sh" "$build"
+}
+
+check_valgrind() {
+    local program="$build/tests/install/quenmark_scripted_run"
+    if [ ! -x "$program" ]; then
+        echo "missing $program: tests/CMakeLists.txt must add_subdirectory(install)"
+        return 1
+    fi
+    local work
+    work="$(mktemp -d /tmp/quenmark-valgrind.XXXXXX)"
+    # A copy in a folder of its own, so its settings file lands there.
+    cp "$program" "$work/" || return 1
+    echo "valgrind --tool=memcheck --leak-check=full $program (offscreen)"
+    local status=0
+    (cd "$work" && HOME="$work" QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
+        valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+        --errors-for-leak-kinds=definite,indirect --track-origins=yes --num-callers=40 \
+        --error-exitcode=1 --log-file="$work/memcheck.txt" ./quenmark_scripted_run \
+        >"$work/commands.txt" 2>"$work/stderr.txt") || status=$?
+    echo "commands run: $(tr '\n' ' ' <"$work/commands.txt")"
+    grep -E 'definitely lost|indirectly lost|possibly lost|ERROR SUMMARY' "$work/memcheck.txt" || true
+    if [ "$status" -ne 0 ] || ! tail -1 "$work/commands.txt" | grep -qx Exit1 ||
+        [ ! -f "$work/Quenmark.ini" ]; then
+        echo "exit status $status; full report:"
+        cat "$work/memcheck.txt" "$work/stderr.txt"
+        rm -rf "$work"
+        return 1
+    fi
+    rm -rf "$work"
+}
+
+check_fuzz() {
+    echo "fuzz/run.sh $fuzz_seconds (build in $fuzz_build)"
+    QUENMARK_FUZZ_BUILD_DIR="$fuzz_build" "$root/fuzz/run.sh" "$fuzz_seconds"
+}
+
+check_sanitize() {
+    local supp="$asan_build/lsan-qt.supp"
+    mkdir -p "$asan_build"
+    # Only allocations made inside libraries that never call back into ours: a module named
+    # here is on the stack only when the memory is that library's own.
+    cat >"$supp" <<'SUPP'
+leak:libfontconfig.so
+SUPP
+    export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+    echo "cmake -DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON in $asan_build"
+    echo "ASAN_OPTIONS=$ASAN_OPTIONS"
+    echo "UBSAN_OPTIONS=$UBSAN_OPTIONS"
+    echo "LSAN_OPTIONS=$LSAN_OPTIONS (leaks only inside Qt and the system libraries under it)"
+    cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMARK_SANITIZE=ON \
+        -DQUENMARK_BENCH=ON >/dev/null || return 1
+    cmake --build "$asan_build" -j"$jobs" || return 1
+    ctest --test-dir "$asan_build" --output-on-failure -j"$jobs"
+}
+
+failed=()
+for check in $checks; do
+    echo
+    echo "=== extra check: $check"
+    start=$SECONDS
+    # Each check stops at its own first failure ("|| return 1"); set -e does not reach here.
+    if "check_$check"; then
+        echo "=== $check: passed ($((SECONDS - start)) s)"
+    else
+        echo "=== $check: FAILED ($((SECONDS - start)) s)"
+        failed+=("$check")
+    fi
+done
+
+echo
+if [ "${#failed[@]}" -ne 0 ]; then
+    echo "extra checks FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "extra checks passed: $checks"
