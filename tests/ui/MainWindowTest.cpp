@@ -88,6 +88,14 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
     auto* quorvel = form->findChild<QMenu*>("Quorvel1");
     ASSERT_NE(quorvel, nullptr);
     EXPECT_EQ(quorvel->title(), "&Online resouces...");
+    // The display's context menu ends with the window menu's "Show Menu".
+    auto* popup = form->findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(popup, nullptr);
+    QStringList popupItems;
+    for (QAction* item : popup->actions())
+        popupItems << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    EXPECT_EQ(popupItems, (QStringList{"Selectall2", "Copy2", "-", "ShowMenu"}));
+
     auto* next = form->findChild<QToolButton*>("TBItem1");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->toolTip(), "Next");
