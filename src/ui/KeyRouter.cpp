@@ -26,18 +26,26 @@ bool KeyRouter::isFirstReceiver(QObject* watched) const {
     return focus ? widget == focus : widget == &form_;
 }
 
+bool KeyRouter::isPropagation(QObject* watched, const QKeyEvent& event) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return routed_.event == &event && routed_.type == event.type() &&
+           routed_.timestamp == event.timestamp() && routed_.receiver && widget &&
+           widget != routed_.receiver && widget->isAncestorOf(routed_.receiver);
+}
+
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
-    if (!isFirstReceiver(watched))
+    auto& key = static_cast<QKeyEvent&>(*event);
+    if (isPropagation(watched, key) || !isFirstReceiver(watched))
         return false;
+    routed_ = {event, type, key.timestamp(), static_cast<QWidget*>(watched)};
     // A modal dialog or an open menu takes all keys.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     if (qobject_cast<QMenuBar*>(watched))
         return false;
-    auto& key = static_cast<QKeyEvent&>(*event);
     return type == QEvent::ShortcutOverride ? onShortcutOverride(key) : onKeyPress(key);
 }
 

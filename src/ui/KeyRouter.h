@@ -1,7 +1,9 @@
 #pragma once
 // Every key-down for the main window passes here once: shortcuts first, then
 // focus keys, then the reader's key handler, then the focused control.
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 
 class QKeyEvent;
 class QWidget;
@@ -22,7 +24,17 @@ private:
     bool onKeyPress(QKeyEvent& event);
     bool moveFocus(QKeyEvent& event);
 
+    bool isPropagation(QObject* watched, const QKeyEvent& event) const;
+
     TForm1& form_;
+    // The event routed last and where it arrived first: the key handler may move the
+    // focus, so a parent that the same event reaches next must not count it again.
+    struct Routed {
+        const QEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointer<QWidget> receiver;
+    } routed_;
     // An Alt chord is counted when it first shows up as a shortcut override;
     // its key press, if one follows, must not count again.
     struct Counted {

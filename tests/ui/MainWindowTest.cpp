@@ -9,10 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <fstream>
@@ -47,9 +49,13 @@ protected:
     static void press(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                       bool autoRepeat = false) {
         QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        static quint64 timestamp = 0;
+        ++timestamp; // as the window system does, one stamp per key for both events
         QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, QString(), autoRepeat);
+        override.setTimestamp(timestamp);
         QApplication::sendEvent(target, &override);
         QKeyEvent down(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        down.setTimestamp(timestamp);
         QApplication::sendEvent(target, &down);
     }
 
@@ -275,4 +281,34 @@ TEST_F(MainWindowTest, ARefusedSettingsWriteLandsInTheErrorBox) {
     makeForm().reset();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0].toStdString(), "Unable to write to " + settingsFile.string() + ".");
+}
+
+TEST_F(MainWindowTest, NoShortcutWhileAModalDialogIsOpen) {
+    auto form = makeForm();
+    form->reader().setPosition({0, 0});
+    QDialog modal(form.get());
+    QTimer::singleShot(0, &modal, [&] {
+        press(*form, Qt::Key_N);
+        press(*form, Qt::Key_Home);
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_EQ(form->reader().position(), (reader::Position{0, 0}));
+    EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{}));
+    press(*form, Qt::Key_N);
+    EXPECT_EQ(form->reader().position(), (reader::Position{0, 1}));
+}
+
+TEST_F(MainWindowTest, TabMovesTheFocusWithoutReachingTheKeyBuffer) {
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->findChild<QWidget*>("bg")->setFocus();
+    QWidget* before = form->focusWidget();
+    press(*form, Qt::Key_Tab);
+    EXPECT_NE(form->focusWidget(), before);
+    EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{}));
+    press(*form, Qt::Key_5);
+    EXPECT_EQ(form->focusWidget()->objectName(), "bg") << "a key gives the focus to the panel";
+    EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{53, 0, 0}));
 }
