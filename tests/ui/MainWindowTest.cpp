@@ -7,6 +7,7 @@
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -101,6 +102,20 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
     for (QAction* item : popup->actions())
         popupItems << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
     EXPECT_EQ(popupItems, (QStringList{"Selectall2", "Copy2", "-", "ShowMenu"}));
+
+    // A screen reader names every picture button by its hint, and the display by its role.
+    for (auto [name, spoken] : {std::pair{"TBItem2", "Prev"},
+                                {"TBItem1", "Next"},
+                                {"TBItem4", "Select"},
+                                {"TBItem3", "Random"},
+                                {"TBItem5", "Flash"},
+                                {"main", "Verse text"}}) {
+        auto* widget = form->findChild<QWidget*>(name);
+        ASSERT_NE(widget, nullptr) << name;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name), spoken) << name;
+    }
 
     auto* next = form->findChild<QToolButton*>("TBItem1");
     ASSERT_NE(next, nullptr);
