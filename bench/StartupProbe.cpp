@@ -6,12 +6,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
-
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {

@@ -1,21 +1,20 @@
 // Start-up of the program against a bare Qt window with the same bars and a text view: each
-// iteration starts a probe process (offscreen), which reports how long after its start its
-// first frame with text was painted and its peak resident memory at that moment.
+// iteration starts both probe processes (offscreen), which report how long after their start
+// their first frame with text was painted and their peak resident memory at that moment.
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -82,16 +81,35 @@ ProbeResult runProbe(const char* program) {
     return {static_cast<double>(micros) / 1e6, rss};
 }
 
-void startup(benchmark::State& state, const char* program) {
-    runProbe(program); // warms the file cache
-    double rssTotal = 0;
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// The two programs take turns, so that both meet the same load on a shared machine. The
+// iteration time is the program's; the counters hold both, in milliseconds and MiB.
+void startup(benchmark::State& state) {
+    runProbe(BASELINE_PROBE); // warms the file cache
+    runProbe(QUENMARK_PROBE);
+    std::vector<double> program, baseline, programRss, baselineRss;
     for (auto _ : state) {
-        const ProbeResult result = runProbe(program);
-        state.SetIterationTime(result.seconds);
-        rssTotal += static_cast<double>(result.peakRssKb);
+        const ProbeResult base = runProbe(BASELINE_PROBE);
+        const ProbeResult ours = runProbe(QUENMARK_PROBE);
+        state.SetIterationTime(ours.seconds);
+        baseline.push_back(base.seconds * 1e3);
+        program.push_back(ours.seconds * 1e3);
+        baselineRss.push_back(static_cast<double>(base.peakRssKb) / 1024.0);
+        programRss.push_back(static_cast<double>(ours.peakRssKb) / 1024.0);
     }
-    state.counters["peak_rss_MiB"] =
-        benchmark::Counter(rssTotal / 1024.0 / static_cast<double>(state.iterations()));
+    // The lower quartile is the least disturbed by other processes; the median is shown too.
+    state.counters["ms_p25"] = percentile(program, 0.25);
+    state.counters["base_ms_p25"] = percentile(baseline, 0.25);
+    state.counters["ms_median"] = percentile(program, 0.5);
+    state.counters["base_ms_median"] = percentile(baseline, 0.5);
+    state.counters["time_ratio_p25"] = percentile(program, 0.25) / percentile(baseline, 0.25);
+    state.counters["rss_MiB"] = percentile(programRss, 0.5);
+    state.counters["base_rss_MiB"] = percentile(baselineRss, 0.5);
+    state.counters["rss_ratio"] = percentile(programRss, 0.5) / percentile(baselineRss, 0.5);
 }
 
 } // namespace
@@ -103,10 +121,10 @@ int main(int argc, char** argv) {
     quenmark::settings::saveSettings(probeDir / quenmark::settings::kSettingsFileName,
                                      quenmark::settings::Settings{});
 
-    benchmark::RegisterBenchmark("startup/baseline_window", startup, BASELINE_PROBE)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-    benchmark::RegisterBenchmark("startup/quenmark", startup, QUENMARK_PROBE)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("startup_to_first_frame", startup)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(40);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,8 +9,6 @@
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,8 +18,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -201,7 +199,8 @@ void baseline_save_plain_text(benchmark::State& state) {
 // What start-up and exit do with the settings file, through the window.
 void settings_load_and_apply(benchmark::State& state) {
     ui::TForm1& form = *window().form;
-    const std::filesystem::path file = window().dir.filePath(QStringLiteral("look.ini")).toStdString();
+    const std::filesystem::path file =
+        window().dir.filePath(QStringLiteral("look.ini")).toStdString();
     settings::saveSettings(file, form.collectSettings());
     for (auto _ : state) {
         form.applySettings(settings::loadSettings(file));
@@ -211,7 +210,8 @@ void settings_load_and_apply(benchmark::State& state) {
 
 void settings_collect_and_save(benchmark::State& state) {
     ui::TForm1& form = *window().form;
-    const std::filesystem::path file = window().dir.filePath(QStringLiteral("look.ini")).toStdString();
+    const std::filesystem::path file =
+        window().dir.filePath(QStringLiteral("look.ini")).toStdString();
     for (auto _ : state)
         settings::saveSettings(file, form.collectSettings());
 }
@@ -252,8 +252,7 @@ struct TickStats {
     double maxAbsMs = 0;
 };
 
-template <typename Timer>
-TickStats measureTicks(Timer& timer, int intervalMs, int ticks) {
+template <typename Timer> TickStats measureTicks(Timer& timer, int intervalMs, int ticks) {
     std::vector<double> offsets;
     QElapsedTimer clock;
     QEventLoop loop;
@@ -336,17 +335,22 @@ void registerAll() {
     RegisterBenchmark("settings_load_and_apply", settings_load_and_apply)->Unit(us);
     RegisterBenchmark("settings_collect_and_save", settings_collect_and_save)->Unit(us);
     RegisterBenchmark("baseline/qsettings_read_10_keys", baseline_qsettings_read)->Unit(us);
-    RegisterBenchmark("baseline/qsettings_write_10_keys_sync", baseline_qsettings_write)
-        ->Unit(us);
+    RegisterBenchmark("baseline/qsettings_write_10_keys_sync", baseline_qsettings_write)->Unit(us);
     for (const int interval : {250, 1500}) {
         RegisterBenchmark("flash_timer_accuracy", flash_timer_accuracy)
-            ->Arg(interval)->Iterations(1)->Unit(ms);
+            ->Arg(interval)
+            ->Iterations(1)
+            ->Unit(ms);
         RegisterBenchmark("baseline/qtimer_precise_accuracy", baseline_qtimer_accuracy,
                           Qt::PreciseTimer)
-            ->Arg(interval)->Iterations(1)->Unit(ms);
+            ->Arg(interval)
+            ->Iterations(1)
+            ->Unit(ms);
         RegisterBenchmark("baseline/qtimer_coarse_accuracy", baseline_qtimer_accuracy,
                           Qt::CoarseTimer)
-            ->Arg(interval)->Iterations(1)->Unit(ms);
+            ->Arg(interval)
+            ->Iterations(1)
+            ->Unit(ms);
     }
 }
 

@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(display.open == 0);
         check(display.lines.empty() ||
               (display.lines.size() == 1 &&
-               display.lines[0] == book::verseDisplayLine(reader.position().chapter,
-                                                          reader.position().verse)));
+               display.lines[0] ==
+                   book::verseDisplayLine(reader.position().chapter, reader.position().verse)));
         if (timer.active && !display.lines.empty())
             check(timer.ms == static_cast<std::uint32_t>(display.textLength()) *
                                   static_cast<std::uint32_t>(reader.flashSpeed()));

@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string chapterPart = withCase(text.substr(0, text.find(',')), false);
     if (chapterPart != kNumerals[found->chapter])
         std::abort();
-    const std::string plain = std::string(kNumerals[found->chapter]) + "," +
-                              std::to_string(found->verse + 1);
+    const std::string plain =
+        std::string(kNumerals[found->chapter]) + "," + std::to_string(found->verse + 1);
     if (parseVerseReference(plain) != found)
         std::abort();
     return 0;

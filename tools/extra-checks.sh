@@ -2,6 +2,7 @@
 # Checks that run after the test suite (tools/setup.sh test calls this with its build folder):
 #   desktop   the desktop entry and AppStream metainfo validate
 #   install   an install into a read-only prefix starts, closes and keeps its settings per user
+#   package   cpack builds the Debian package, with dependencies from the binary and every file
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
@@ -17,7 +18,7 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-desktop install valgrind fuzz sanitize}"
+checks="${QUENMARK_EXTRA_CHECKS:-desktop install package valgrind fuzz sanitize}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 app_id=org.quenmark.Quenmark
@@ -35,12 +36,53 @@ check_desktop() {
 }
 
 check_install() {
-    if ctest --test-dir "$build" -N -R '^install_read_only_prefix$' | grep -q 'Total Tests: 1'; then
+    local listed
+    listed="$(ctest --test-dir "$build" -N -R '^install_read_only_prefix$')"
+    if grep -q 'Total Tests: 1' <<<"$listed"; then
         echo "ran with the test suite (install_read_only_prefix)"
         return 0
     fi
     echo "tests/install/install_test.sh $build"
     "$root/tests/install/install_test.sh" "$build"
+}
+
+check_package() {
+    local out
+    out="$(mktemp -d /tmp/quenmark-package.XXXXXX)"
+    echo "cpack -G DEB -B $out (in $build)"
+    (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.txt" 2>&1) || {
+        cat "$out/cpack.txt"
+        rm -rf "$out"
+        return 1
+    }
+    local deb info contents entry status=0
+    deb="$(ls "$out"/quenmark_*.deb)"
+    # Read whole before matching: grep -q would end the pipe early and fail it.
+    info="$(dpkg-deb --info "$deb")" && contents="$(dpkg-deb --contents "$deb")" &&
+        entry="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop")" || {
+        echo "cannot read $deb"
+        rm -rf "$out"
+        return 1
+    }
+    grep -E '^ (Package|Version|Depends|Recommends):' <<<"$info"
+    grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || {
+        echo "no Qt dependency computed"
+        status=1
+    }
+    for file in ./usr/bin/quenmark ./usr/share/applications/$app_id.desktop \
+        ./usr/share/metainfo/$app_id.metainfo.xml \
+        ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/doc/quenmark/readme.txt; do
+        grep -q " $file\$" <<<"$contents" || {
+            echo "missing from the package: $file"
+            status=1
+        }
+    done
+    grep -qx 'Path=/usr/share/doc/quenmark' <<<"$entry" || {
+        echo "desktop entry in the package does not start in /usr/share/doc/quenmark"
+        status=1
+    }
+    rm -rf "$out"
+    return "$status"
 }
 
 check_valgrind() {
@@ -78,22 +120,15 @@ check_fuzz() {
 }
 
 check_sanitize() {
-    local supp="$asan_build/lsan-qt.supp"
-    mkdir -p "$asan_build"
-    # Only allocations made inside libraries that never call back into ours: a module named
-    # here is on the stack only when the memory is that library's own.
-    cat >"$supp" <<'SUPP'
-leak:libfontconfig.so
-SUPP
+    # No suppressions: the suite runs clean with Qt uninstrumented, leak checking included.
     export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
     echo "cmake -DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON in $asan_build"
     echo "ASAN_OPTIONS=$ASAN_OPTIONS"
     echo "UBSAN_OPTIONS=$UBSAN_OPTIONS"
-    echo "LSAN_OPTIONS=$LSAN_OPTIONS (leaks only inside Qt and the system libraries under it)"
     cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMARK_SANITIZE=ON \
         -DQUENMARK_BENCH=ON >/dev/null || return 1
+    # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
     ctest --test-dir "$asan_build" --output-on-failure -j"$jobs"
 }

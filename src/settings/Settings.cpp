@@ -281,9 +281,21 @@ std::string faceNameToApply(std::string_view current, std::string_view read) {
     return std::string(read.empty() ? current : read.substr(0, kMaxFaceNameLength));
 }
 
+bool isSystemDirectory(const fs::path& directory) {
+    // An installed copy: root may write there, but a file there would outlive the package.
+    const std::string text = directory.lexically_normal().string();
+    for (std::string_view prefix : {"/usr/", "/bin", "/sbin", "/opt/"}) {
+        if (text.compare(0, prefix.size(), prefix) == 0 &&
+            (prefix.back() == '/' || text.size() == prefix.size() || text[prefix.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
 fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
                           const char* home) {
-    if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK | X_OK) == 0)
+    if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
+        ::access(executableDir.c_str(), W_OK | X_OK) == 0)
         return executableDir / kSettingsFileName;
     // Relative values would make the place depend on the current directory.
     const auto usable = [](const char* value) {

@@ -102,6 +102,9 @@ std::string faceNameToApply(std::string_view current, std::string_view read);
 // Where the settings live: beside the executable when that folder is writable, else in the
 // user's configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The
 // current directory never plays a part.
+// True for the folders a package installs into (/usr/..., /bin, /sbin, /opt/...).
+bool isSystemDirectory(const std::filesystem::path& directory);
+
 std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir);
 // The same with the environment given: null or empty values count as unset, and a relative
 // XDG_CONFIG_HOME is ignored. Gives the executable's folder even if unwritable when there is

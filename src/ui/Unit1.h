@@ -47,6 +47,7 @@ public:
     DisplayArea& display() const { return *main_; }
     UserDialogs& dialogs() const { return *dialogs_; }
     QAction* action(const char* name) const;
+    // The About box; built on first use unless one is given.
     void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
 
     // Runs a handler so that an escaping error lands in the error box.

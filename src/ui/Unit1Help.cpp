@@ -34,8 +34,10 @@ void TForm1::Starweft1Click() {
 }
 
 void TForm1::About1Click() {
-    if (aboutBox_)
-        aboutBox_->exec();
+    // Built on first use: its picture and fonts cost start-up time for a box seldom opened.
+    if (!aboutBox_)
+        aboutBox_ = new TAboutBox(this);
+    aboutBox_->exec();
 }
 
 } // namespace quenmark::ui

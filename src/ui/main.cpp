@@ -1,7 +1,6 @@
-#include "ui/ErrorReport.h"
+#include "ui/HintStyle.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
 
 #include <QApplication>
 
@@ -10,10 +9,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quenmark"));
     QApplication::setDesktopFileName(QStringLiteral("org.quenmark.Quenmark"));
     quenmark::ui::QtUserDialogs::resetCustomColors();
+    // Before the window exists, so its widgets are polished once, not twice.
+    quenmark::ui::installHintStyle();
 
     quenmark::ui::TForm1 form;
-    quenmark::ui::TAboutBox about(&form);
-    form.setAboutBox(&about);
     form.show();
     QApplication::exec();
     return 0;

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,10 +13,9 @@ namespace {
 
 // No item here opens a modal dialog: the run must end by itself.
 const char* const kCommands[] = {
-    "Next1",   "Next1",      "Previous1",   "Random1",   "All1",     "Selectall1",
-    "Copy1",   "Find1",      "TheComment1", "Toolbar1",  "Toolbar1", "StatusBar2",
-    "StatusBar2", "HideMenu", "HideMenu",   "Stayontop1", "Stayontop1", "Default1",
-    "Next1",   "Exit1",
+    "Next1",    "Next1",       "Previous1",  "Random1",  "All1",       "Selectall1", "Copy1",
+    "Find1",    "TheComment1", "Toolbar1",   "Toolbar1", "StatusBar2", "StatusBar2", "HideMenu",
+    "HideMenu", "Stayontop1",  "Stayontop1", "Default1", "Next1",      "Exit1",
 };
 
 QMainWindow* mainWindow() {

@@ -362,6 +362,12 @@ TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersConfiguration) {
     const char* const home = "/home/u";
     EXPECT_EQ(settingsFilePath(writable, xdg, home), writable / "Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
+    // An installed copy keeps its settings per user even where root could write.
+    EXPECT_EQ(settingsFilePath("/usr/bin", xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
+    for (const char* system : {"/usr/bin", "/usr/local/bin", "/bin", "/sbin", "/opt/q/bin"})
+        EXPECT_TRUE(isSystemDirectory(system)) << system;
+    for (const char* own : {"/home/u/quenmark", "/tmp/build", "/binaries", "/usr"})
+        EXPECT_FALSE(isSystemDirectory(own)) << own;
     EXPECT_EQ(settingsFilePath({}, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, "", home), "/home/u/.config/quenmark/Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, "rel", home), "/home/u/.config/quenmark/Quenmark.ini");

@@ -301,9 +301,11 @@ TEST_F(DocumentCommandsTest, FindInTheWholeBookSelectsEndsAndStartsAgain) {
     EXPECT_EQ(findNext(), at);
     EXPECT_EQ(display().selectedPlainText(), once);
     // Scrolled into view and drawn: the display has the focus.
-    QApplication::processEvents();
+    // The layout of a long text may still settle in idle time; the match must end up in view.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return display().viewport()->rect().contains(display().cursorRect().center()); },
+        5000));
     EXPECT_GT(display().verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(display().viewport()->rect().contains(display().cursorRect().center()));
     EXPECT_EQ(form->focusWidget(), &display());
 
     EXPECT_EQ(findNext(), -1);
