@@ -1,6 +1,7 @@
 // Any sequence of key codes sent to the reader's key handler: the position always names a verse
 // that the display shows, the key buffer keeps at most two keys, and every third key jumps to the
 // verse its digits name, whichever row of digit keys typed them.
+#include "../tests/reader/FakePorts.h"
 #include "book/BookText.h"
 #include "reader/Reader.h"
 #include "reader/VerseEntry.h"
@@ -18,31 +19,6 @@ using namespace quenmark;
 using namespace quenmark::reader;
 
 namespace {
-
-struct ShownLines : reader::Display {
-    std::vector<std::string> lines;
-    int open = 0;
-    void clear() override { lines.clear(); }
-    void beginUpdate() override { ++open; }
-    void endUpdate() override { --open; }
-    void appendLine(std::string_view line) override { lines.emplace_back(line); }
-    int textLength() const override {
-        int length = 0;
-        for (const auto& line : lines)
-            length += static_cast<int>(line.size()) + 2;
-        return length;
-    }
-};
-
-struct Timer : reader::FlashTimer {
-    bool active = false;
-    std::uint32_t ms = 1000;
-    bool isActive() const override { return active; }
-    void start() override { active = true; }
-    void stop() override { active = false; }
-    std::uint32_t interval() const override { return ms; }
-    void setInterval(std::uint32_t milliseconds) override { ms = milliseconds; }
-};
 
 int digitOf(int key) {
     if (key >= vk::Digit0 && key <= vk::Digit0 + 9)
@@ -72,8 +48,8 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ShownLines display;
-    Timer timer;
+    testing::FakeDisplay display;
+    testing::FakeTimer timer;
     Reader reader(display, timer);
     // An odd first byte turns flash mode on at the speed of its other bits, so that moves
     // also retime the timer.
@@ -101,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.keyDown(key);
 
         check(inBook(reader.position()));
-        check(display.open == 0);
+        check(display.updates == 0);
         check(display.lines.empty() ||
               (display.lines.size() == 1 &&
                display.lines[0] ==
