@@ -51,7 +51,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const int code = shortcutCode(virtualKey(event), modifiers);
+    const int vk = virtualKey(event);
+    const int code = shortcutCode(vk, modifiers);
     if (!modifiers.testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt) {
         // Claim our own shortcuts so no widget's built-in binding takes them.
         if (form_.hasShortcut(code))
@@ -61,7 +62,6 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     // NOTE: the menu bar opens a submenu for Alt+letter before any key press
     // arrives, so an Alt chord reaches the key handler from here.
     counted_ = {event.key(), modifiers, event.timestamp(), true};
-    const int vk = virtualKey(event);
     form_.FormKeyDown(vk);
     if (vk == 32) {
         // Alt+Space: the key handler saw Space; now the window menu.

@@ -10,13 +10,12 @@
 #include "ui/KeyRouter.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/TextList.h"
-#include "ui/Unit2.h"
 #include "ui/VirtualKeys.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -24,11 +23,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <ctime>
 #include <map>
 
 namespace quenmark::ui {
+
+namespace {
+
+// Rows that touch each other and their container's edges.
+QVBoxLayout* flushRows(QWidget* container) {
+    auto* rows = new QVBoxLayout(container);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    return rows;
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
 
@@ -78,9 +88,7 @@ void TForm1::buildWindow() {
 void TForm1::buildDisplay() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("clientArea"));
-    auto* rows = new QVBoxLayout(central);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = flushRows(central);
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
     rows->addLayout(middle, 1);
@@ -116,22 +124,22 @@ void TForm1::buildDisplay() {
     main_->setDisplayFont(font);
     main_->setContextMenuPolicy(Qt::CustomContextMenu);
     inside->addWidget(main_);
-    connect(main_, &DisplayArea::backgroundColorChanged, this, [this](const QColor& color) {
-        QPalette palette = bg_->palette();
-        palette.setColor(QPalette::Window, color);
-        bg_->setPalette(palette);
-    });
+    // The panel follows every change of the display's background, palette changes included.
+    connect(main_, &DisplayArea::backgroundColorChanged, this, &TForm1::paintPanel);
     setCentralWidget(central);
-    setFocusProxy(nullptr);
     bg_->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::paintPanel() {
+    QPalette palette = bg_->palette();
+    palette.setColor(QPalette::Window, main_->resolvedBackgroundColor());
+    bg_->setPalette(palette);
 }
 
 void TForm1::buildCommands() {
     auto* dock = new QWidget(this);
     dock->setObjectName(QStringLiteral("TBDock1"));
-    auto* rows = new QVBoxLayout(dock);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = flushRows(dock);
 
     menuBar_ = new QMenuBar(dock);
     menuBar_->setObjectName(QStringLiteral("TBToolbar1"));

@@ -105,6 +105,9 @@ public:
     bool staysOnTop() const;
     void setStayOnTop(bool on);
     int screenDpi() const;
+    // The display font's size in points and back, through its pixel height.
+    int pointSize(const QFont& font) const;
+    void setPointSize(QFont& font, int points) const;
     std::filesystem::path settingsFile() const;
 
 protected:
@@ -121,6 +124,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void openLink(const char* address);
+    // Gives the panel around the display the display's background colour.
+    void paintPanel();
     void fitOuterSize();
 
     Options options_;

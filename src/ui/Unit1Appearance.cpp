@@ -7,27 +7,10 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFrame>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace quenmark::ui {
-
-namespace {
-
-// The panel is filled with the display's colour, so the frame around the text
-// does not show as a stripe of another colour.
-void paintPanel(QFrame& panel, const DisplayArea& display) {
-    QPalette palette = panel.palette();
-    palette.setColor(QPalette::Window, display.resolvedBackgroundColor());
-    panel.setPalette(palette);
-}
-
-int pixelHeight(const QFont& font) {
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-} // namespace
 
 void TForm1::Text1Click() {
     reader_->stopFlash();
@@ -39,13 +22,13 @@ void TForm1::Background1Click() {
     reader_->stopFlash();
     if (const auto chosen = dialogs_->chooseColor(main_->resolvedBackgroundColor()))
         main_->setBackgroundColor(fromQColor(*chosen));
-    paintPanel(*bg_, *main_);
+    // Also after a cancel.
+    paintPanel();
 }
 
 void TForm1::Default1Click() {
     main_->setTextColor(settings::kSystemWindowTextColor);
     main_->setBackgroundColor(settings::kSystemWindowColor);
-    paintPanel(*bg_, *main_);
     QFont font = main_->displayFont();
     // A style name ("Bold Italic") would outrank the weight and slant set here.
     font.setStyleName(QString());
@@ -59,7 +42,7 @@ void TForm1::Font1Click() {
     // The dialog speaks points; the display keeps the pixel height the settings file maps
     // points onto, so the size shown is the size that will be saved.
     QFont preset = shown;
-    preset.setPointSize(settings::heightToPoints(-pixelHeight(shown), screenDpi()));
+    preset.setPointSize(pointSize(shown));
     // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
     // dialog shows the stand-in, and the face named stays unless the user picks another.
     if (!QFontDatabase::hasFamily(shown.family()))
@@ -74,8 +57,7 @@ void TForm1::Font1Click() {
     QFont font(chosen->font.family() == preset.family() ? shown.family() : chosen->font.family());
     const int points = qRound(chosen->font.pointSizeF() > 0 ? chosen->font.pointSizeF()
                                                             : QFontInfo(chosen->font).pointSizeF());
-    const int height = settings::pointsToHeight(points, screenDpi());
-    font.setPixelSize(qMax(height < 0 ? -height : height, 1));
+    setPointSize(font, points);
     font.setBold(chosen->font.weight() > QFont::Normal);
     font.setItalic(chosen->font.italic());
     font.setUnderline(chosen->font.underline());

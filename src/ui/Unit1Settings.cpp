@@ -17,6 +17,19 @@ int TForm1::screenDpi() const {
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
+// The display keeps its size as a pixel height, as the settings file maps points onto it.
+int TForm1::pointSize(const QFont& font) const {
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return settings::heightToPoints(-pixels, screenDpi());
+}
+
+void TForm1::setPointSize(QFont& font, int points) const {
+    const int height = settings::pointsToHeight(points, screenDpi());
+    // A height of 0 asks for the default size; a positive one is a cell height.
+    if (height != 0)
+        font.setPixelSize(height < 0 ? -height : height);
+}
+
 bool TForm1::staysOnTop() const {
     return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
@@ -43,10 +56,7 @@ void TForm1::applySettings(const settings::Settings& values) {
     const std::string face =
         settings::faceNameToApply(font.family().toStdString(), values.fontName);
     font.setFamily(QString::fromStdString(face));
-    const int height = settings::pointsToHeight(values.fontSize, screenDpi());
-    // A height of 0 asks for the default size; a positive one is a cell height.
-    if (height != 0)
-        font.setPixelSize(height < 0 ? -height : height);
+    setPointSize(font, values.fontSize);
     main_->setDisplayFont(font);
 
     action("Toolbar1")->setChecked(values.toolBar);
@@ -88,8 +98,7 @@ settings::Settings TForm1::collectSettings() const {
     values.fontColor = main_->textColor();
     const QFont font = main_->displayFont();
     values.fontName = font.family().toStdString();
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    values.fontSize = settings::heightToPoints(-pixels, screenDpi());
+    values.fontSize = pointSize(font);
     const QRect outer = frameGeometry();
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();

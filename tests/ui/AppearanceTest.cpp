@@ -1,5 +1,6 @@
 // The Options menu driven through the main window, the dialogs answered by a fake.
 #include "FakeDialogs.h"
+#include "WindowTesting.h"
 #include "settings/Settings.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
@@ -35,11 +36,7 @@ protected:
     std::unique_ptr<TForm1> makeForm(const std::string& storedSettings = {}) {
         if (!storedSettings.empty())
             std::ofstream(settingsFile) << "[Quenmark]\n" << storedSettings;
-        TForm1::Options options;
-        options.settingsFile = settingsFile;
-        options.dialogs = &dialogs;
-        options.seedFromClock = false;
-        return std::make_unique<TForm1>(options);
+        return std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
     }
 
     void startFlash(TForm1& form) {

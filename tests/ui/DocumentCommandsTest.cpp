@@ -1,6 +1,7 @@
 // Whole book, commentary, find, print, save, select all and copy, driven through
 // the main window with the dialogs answered by a fake.
 #include "FakeDialogs.h"
+#include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "ui/DisplayArea.h"
@@ -81,11 +82,7 @@ protected:
         ASSERT_TRUE(kNoSpooler);
         ASSERT_TRUE(dir.isValid());
         settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
-        TForm1::Options options;
-        options.settingsFile = settingsFile;
-        options.dialogs = &dialogs;
-        options.seedFromClock = false;
-        form = std::make_unique<TForm1>(options);
+        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
         form->resize(400, 300);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -99,14 +96,9 @@ protected:
     QString shown() { return display().plainText(); }
     void run(const char* name) { form->action(name)->trigger(); }
 
-    // A key as the window system delivers it: to the focus widget, override first.
     static void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                       const QString& text = {}) {
-        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
-        QApplication::sendEvent(target, &override);
-        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(target, &down);
+        quenmark::ui::testing::pressKey(*window, key, modifiers, text);
     }
 
     FindDialog* findDialog() { return form->findChild<FindDialog*>(QStringLiteral("FindDialog1")); }

@@ -1,6 +1,7 @@
 // The Help menu and the About box, driven through the main window with the
 // dialogs answered by a fake.
 #include "FakeDialogs.h"
+#include "WindowTesting.h"
 #include "ui/BuildSettings.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -39,11 +40,8 @@ class HelpAboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        TForm1::Options options;
-        options.settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
-        options.dialogs = &dialogs;
-        options.seedFromClock = false;
-        form = std::make_unique<TForm1>(options);
+        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(
+            std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini", dialogs));
         about = new TAboutBox(form.get());
         form->setAboutBox(about);
     }

@@ -1,5 +1,6 @@
 // The main window driven by object names, with the dialogs answered by a fake.
 #include "FakeDialogs.h"
+#include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
@@ -36,28 +37,16 @@ protected:
     }
 
     std::unique_ptr<TForm1> makeForm(std::uint32_t seed = 7) {
-        TForm1::Options options;
-        options.settingsFile = settingsFile;
-        options.dialogs = &dialogs;
-        options.seedFromClock = false;
-        auto form = std::make_unique<TForm1>(options);
+        auto form =
+            std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
         // Start-up drew one verse already; reseeding here gives tests a known sequence.
         form->reader().random().seed(seed);
         return form;
     }
 
-    // A key as the window system delivers it: to the focus widget, override first.
     static void press(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                       bool autoRepeat = false) {
-        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
-        static quint64 timestamp = 0;
-        ++timestamp; // as the window system does, one stamp per key for both events
-        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, QString(), autoRepeat);
-        override.setTimestamp(timestamp);
-        QApplication::sendEvent(target, &override);
-        QKeyEvent down(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
-        down.setTimestamp(timestamp);
-        QApplication::sendEvent(target, &down);
+        quenmark::ui::testing::pressKey(form, key, modifiers, {}, autoRepeat);
     }
 
     static std::string shown(TForm1& form) { return form.display().plainText().toStdString(); }
@@ -144,11 +133,7 @@ TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
 
 TEST_F(MainWindowTest, StartUpDrawsTheVerseFromTheSeededGenerator) {
     // Seeding with a fixed clock value: the first verse follows the generator exactly.
-    TForm1::Options options;
-    options.settingsFile = settingsFile;
-    options.dialogs = &dialogs;
-    options.seedFromClock = false; // generator as if seeded with 1
-    TForm1 form(options);
+    TForm1 form(quenmark::ui::testing::testOptions(settingsFile, dialogs)); // as if seeded with 1
     reader::Random model;
     const int chapter = model.draw() % 3;
     const int verse = model.draw() % book::verseCount(chapter);
