@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,7 +193,7 @@ TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
 TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     auto form = makeForm();
     form->action("HideMenu")->trigger();
-    EXPECT_TRUE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
 
     form->reader().setPosition({1, 0});
@@ -208,7 +207,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
 
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
-    EXPECT_FALSE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->action("HideMenu")->isChecked());
     auto* showMenu = form->findChild<QAction*>("ShowMenu");
     ASSERT_NE(showMenu, nullptr);
