@@ -2,10 +2,10 @@
 
 #include "ui/Unit1.h"
 #include "ui/VirtualKeys.h"
+#include "ui/WrappingMenuBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenuBar>
 #include <QTimer>
 
 namespace quenmark::ui {
@@ -35,6 +35,8 @@ bool KeyRouter::isPropagation(QObject* watched, const QKeyEvent& event) const {
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (type == QEvent::KeyRelease)
+        return onKeyRelease(watched, static_cast<QKeyEvent&>(*event));
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     auto& key = static_cast<QKeyEvent&>(*event);
@@ -44,7 +46,8 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     // A modal dialog or an open menu takes all keys.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
-    if (qobject_cast<QMenuBar*>(watched))
+    // The menu bar has the keyboard in its keyboard mode.
+    if (form_.menuBarWidget().owns(watched))
         return false;
     return type == QEvent::ShortcutOverride ? onShortcutOverride(key) : onKeyPress(key);
 }
@@ -62,6 +65,7 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     // NOTE: the menu bar opens a submenu for Alt+letter before any key press
     // arrives, so an Alt chord reaches the key handler from here.
     counted_ = {event.key(), modifiers, event.timestamp(), true};
+    altTap_ = false;
     form_.FormKeyDown(vk);
     if (vk == 32) {
         // Alt+Space: the key handler saw Space; now the window menu.
@@ -69,10 +73,14 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
         event.accept();
         return true;
     }
+    // Alt and an underlined letter: that menu opens once the key is delivered.
+    if (form_.menuBarShown() && form_.menuBarWidget().openByMnemonic(event.key()))
+        event.accept();
     return false;
 }
 
 bool KeyRouter::onKeyPress(QKeyEvent& event) {
+    altTap_ = event.key() == Qt::Key_Alt && !event.isAutoRepeat();
     if (counted_.pending && counted_.key == event.key() &&
         counted_.modifiers == event.modifiers() && counted_.timestamp == event.timestamp()) {
         counted_.pending = false;
@@ -88,6 +96,16 @@ bool KeyRouter::onKeyPress(QKeyEvent& event) {
     form_.FormKeyDown(vk);
     if (vk == kF10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
         QTimer::singleShot(0, &form_, &TForm1::enterMenuKeyboardMode);
+    return false;
+}
+
+bool KeyRouter::onKeyRelease(QObject* watched, QKeyEvent& event) {
+    // Alt pressed and released with nothing between hands the keyboard to the menu bar.
+    if (event.key() != Qt::Key_Alt || !altTap_ || !isFirstReceiver(watched))
+        return false;
+    altTap_ = false;
+    if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        form_.enterMenuKeyboardMode();
     return false;
 }
 

@@ -22,6 +22,7 @@ private:
     bool isFirstReceiver(QObject* watched) const;
     bool onShortcutOverride(QKeyEvent& event);
     bool onKeyPress(QKeyEvent& event);
+    bool onKeyRelease(QObject* watched, QKeyEvent& event);
     bool moveFocus(QKeyEvent& event);
 
     bool isPropagation(QObject* watched, const QKeyEvent& event) const;
@@ -43,6 +44,8 @@ private:
         quint64 timestamp = 0;
         bool pending = false;
     } counted_;
+    // Alt went down alone and nothing else has happened since.
+    bool altTap_ = false;
 };
 
 } // namespace quenmark::ui

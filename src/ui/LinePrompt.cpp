@@ -21,7 +21,7 @@ void centreOnScreen(QWidget& window) {
 
 LinePrompt::LinePrompt(QWidget* parent, const QString& caption, const QString& label,
                        const QString& initialText)
-    : QDialog(parent), edit_(new QLineEdit(this)) {
+    : QDialog(parent, fixedDialogFlags()), edit_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("LinePrompt"));
     setWindowTitle(caption);
 

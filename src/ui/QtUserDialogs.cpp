@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -69,6 +70,7 @@ protected:
 };
 
 void showOkBox(QMessageBox& box) {
+    box.setWindowFlags(fixedDialogFlags() | (box.windowFlags() & Qt::WindowStaysOnTopHint));
     // Message texts are data (file names, error messages), never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -199,6 +201,27 @@ private:
     QString shownFamily_;
 };
 
+// NOTE: with CUPS, Qt's print dialog offers a page range and a page set even
+// without PrintPageRange (the server would pick the pages). The book is always
+// printed whole, so those choices are hidden once the dialog has laid itself out.
+class WholeBookPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        for (const char* name :
+             {"printRange", "from", "label_3", "to", "pagesRadioButton", "pagesLineEdit",
+              "printCurrentPage", "printSelection", "pageSetLabel", "pageSetCombo"})
+            if (auto* choice = findChild<QWidget*>(QLatin1String(name)))
+                choice->hide();
+        if (auto* all = findChild<QRadioButton*>(QStringLiteral("printAll")))
+            all->setChecked(true);
+    }
+};
+
 } // namespace
 
 QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {
@@ -278,7 +301,7 @@ std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName
 
 bool QtUserDialogs::choosePrinter(QPrinter& printer) {
     printer.setPrintRange(QPrinter::AllPages);
-    QPrintDialog dialog(&printer, window_);
+    WholeBookPrintDialog dialog(&printer, window_);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;

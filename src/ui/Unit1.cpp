@@ -11,13 +11,12 @@
 #include "ui/QtUserDialogs.h"
 #include "ui/TextList.h"
 #include "ui/VirtualKeys.h"
+#include "ui/WrappingMenuBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -141,7 +140,7 @@ void TForm1::buildCommands() {
     dock->setObjectName(QStringLiteral("TBDock1"));
     auto* rows = flushRows(dock);
 
-    menuBar_ = new QMenuBar(dock);
+    menuBar_ = new WrappingMenuBar(dock);
     menuBar_->setObjectName(QStringLiteral("TBToolbar1"));
     menuBar_->setAccessibleName(tr("Menu bar"));
     rows->addWidget(menuBar_);
@@ -307,13 +306,8 @@ bool TForm1::systemCommand(int id) {
 }
 
 void TForm1::enterMenuKeyboardMode() {
-    // NOTE: QMenuBar offers keyboard mode only through a lone Alt tap, so F10 plays one.
-    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-    QCoreApplication::sendEvent(this, &override);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
-    QCoreApplication::sendEvent(this, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &release);
+    if (menuBarShown())
+        menuBar_->enterKeyboardMode(0);
 }
 
 void TForm1::showSystemMenu() {

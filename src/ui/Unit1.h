@@ -12,7 +12,6 @@
 class QAction;
 class QFrame;
 class QMenu;
-class QMenuBar;
 class QPrinter;
 class QToolBar;
 class QStatusBar;
@@ -24,6 +23,7 @@ class FlashTimer;
 class FindDialog;
 class KeyRouter;
 class UserDialogs;
+class WrappingMenuBar;
 class TAboutBox;
 struct CommandRow;
 
@@ -65,6 +65,7 @@ public:
     QMenu* systemMenu() const { return systemMenu_; }
     void showSystemMenu();
     bool menuBarShown() const;
+    WrappingMenuBar& menuBarWidget() const { return *menuBar_; }
     // Highlights the first menu for choice by arrow keys, as F10 does.
     void enterMenuKeyboardMode();
 
@@ -133,7 +134,7 @@ private:
     UserDialogs* dialogs_ = nullptr;
     DisplayArea* main_ = nullptr;
     QFrame* bg_ = nullptr;
-    QMenuBar* menuBar_ = nullptr;
+    WrappingMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QMenu* systemMenu_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -73,6 +74,29 @@ void TForm1::Find() {
     activateWindow();
 }
 
+namespace {
+
+// NOTE: Qt hands a page range or page set chosen in its dialog to CUPS as job
+// options, under this print engine property (a list of name, value, ...).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Whatever the dialog offered, the job is the whole book.
+void printAllPages(QPrinter& printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    QPrintEngine* engine = printer.printEngine();
+    const QStringList options = engine->property(kCupsOptions).toStringList();
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        if (options[i] != QLatin1String("page-ranges") && options[i] != QLatin1String("page-set"))
+            kept << options[i] << options[i + 1];
+    }
+    if (kept != options)
+        engine->setProperty(kCupsOptions, kept);
+}
+
+} // namespace
+
 void TForm1::Print1Click() {
     if (QPrinterInfo::defaultPrinter().isNull())
         throw UserError(QStringLiteral("There is no default printer currently selected"));
@@ -81,6 +105,7 @@ void TForm1::Print1Click() {
         printer_.reset(new QPrinter(QPrinter::HighResolution));
     if (!dialogs_->choosePrinter(*printer_))
         return;
+    printAllPages(*printer_);
     All1Click();
     main_->print(*printer_, QStringLiteral("Tessarine - Orvane."));
 }

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,10 +78,7 @@ void wrap(QLabel& label) {
 
 } // namespace
 
-TAboutBox::TAboutBox(TForm1* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner) {
+TAboutBox::TAboutBox(TForm1* owner) : QDialog(owner, fixedDialogFlags()), owner_(owner) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -140,6 +138,15 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    // Without a Cancel button the box has no answer for Esc.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TAboutBox::CopyrightClick() {

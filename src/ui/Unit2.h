@@ -1,6 +1,6 @@
 #pragma once
 // The About box: a fixed-size picture and credits, closed by OK, Enter, a click
-// on the picture or the close box.
+// on the picture or the close box; Esc does nothing, as there is no Cancel.
 #include <QDialog>
 
 class QLabel;
@@ -17,6 +17,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

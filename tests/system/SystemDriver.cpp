@@ -2,9 +2,12 @@
 // for the system test scripts, and reports on standard output what the user
 // would have been told. The dialogs answer as the mode says.
 //
-//   quenmark_system_driver print|print-cancel WORKDIR
+//   quenmark_system_driver print|print-cancel|print-range WORKDIR
 //       Print; prints "error: ...", "printer-dialogs: N" and, after a print,
 //       "min-pages: N", the fewest pages the whole book can take on that paper.
+//       print-range answers the real print dialog with pages 2 to 3, odd pages
+//       only, and prints "range-chosen: 1" and "range-hidden: 1" when it could
+//       choose them and the dialog did not show them.
 //   quenmark_system_driver copy WORKDIR
 //       Whole book, Select All, Copy; writes the book's text to WORKDIR/expected.txt,
 //       prints "ready" and keeps the clipboard until standard input closes.
@@ -13,17 +16,22 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "ui/DisplayArea.h"
+#include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSocketNotifier>
+#include <QSpinBox>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -39,13 +47,43 @@ struct Dialogs : UserDialogs {
     bool printerAnswer = false;
     int printerRequests = 0;
     QPrinter* printer = nullptr;
+    QtUserDialogs* real = nullptr;
+    bool rangeChosen = false;
+    bool rangeHidden = false;
     QStringList errors;
     QStringList messages;
 
     bool choosePrinter(QPrinter& chosen) override {
         ++printerRequests;
         printer = &chosen;
+        if (real)
+            return chooseARange(chosen);
         return printerAnswer;
+    }
+    // The real dialog, answered with a page range and a page set.
+    bool chooseARange(QPrinter& chosen) {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            auto* pageSet = dialog->findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+            if (range && from && to && pageSet && pageSet->count() > 1) {
+                rangeHidden = !range->isVisible() && !pageSet->isVisible();
+                range->setChecked(true);
+                from->setValue(2);
+                to->setValue(3);
+                pageSet->setCurrentIndex(1);
+                rangeChosen = true;
+            }
+            dialog->accept();
+        });
+        poll.start(20);
+        return real->choosePrinter(chosen);
     }
     void errorBox(const QString& text) override { errors << text; }
     void plainMessage(const QString& text) override { messages << text; }
@@ -106,7 +144,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("ink"))
         return countInk(args.mid(2));
     if (args.size() != 3) {
-        std::fputs("usage: quenmark_system_driver print|print-cancel|copy WORKDIR\n", stderr);
+        std::fputs("usage: quenmark_system_driver print|print-cancel|print-range|copy WORKDIR\n",
+                   stderr);
         return 2;
     }
     const QString& mode = args[1];
@@ -120,11 +159,18 @@ int main(int argc, char** argv) {
     TForm1 form(options);
     form.show();
 
-    if (mode == QLatin1String("print") || mode == QLatin1String("print-cancel")) {
-        dialogs.printerAnswer = mode == QLatin1String("print");
+    QtUserDialogs realDialogs(&form);
+    if (mode == QLatin1String("print-range"))
+        dialogs.real = &realDialogs;
+    if (mode.startsWith(QLatin1String("print"))) {
+        dialogs.printerAnswer = mode != QLatin1String("print-cancel");
         form.action("Print1")->trigger();
         report(dialogs);
-        if (dialogs.printer && dialogs.errors.empty() && mode == QLatin1String("print"))
+        if (dialogs.real)
+            say(QStringLiteral("range-chosen: %1\nrange-hidden: %2")
+                    .arg(int(dialogs.rangeChosen))
+                    .arg(int(dialogs.rangeHidden)));
+        if (dialogs.printer && dialogs.errors.empty() && dialogs.printerAnswer)
             say(QStringLiteral("min-pages: %1")
                     .arg(fewestPages(*dialogs.printer, form.display().displayFont())));
         return 0;

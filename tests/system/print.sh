@@ -2,7 +2,8 @@
 # Printing through a private CUPS scheduler.
 #   print.sh DRIVER no-queue   no printer at all: the error, and no print dialog
 #   print.sh DRIVER spool      a cups-pdf queue as the default printer: cancel
-#                              prints nothing; OK prints the whole book as one job
+#                              prints nothing; OK prints the whole book as one job,
+#                              also when a page range was chosen in the dialog
 set -eu
 driver="$1"
 case_="$2"
@@ -51,45 +52,57 @@ outdir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 outdir_existed=$([ -d "$outdir" ] && echo yes || echo no)
 exec 9>"${TMPDIR:-/tmp}/quenmark-cups-pdf.lock"
 flock -w 300 9 || fail "another run kept the cups-pdf lock"
-touch "$work/before"
+# Prints through the driver in mode $1 and leaves the PDF's page count in $pages.
+print_pages() {
+    touch "$work/before"
+    known=$(jobs_seen | grep -c . || true)
+    out=$("$driver" "$1" "$work")
+    echo "$out"
+    echo "$out" | grep -qx "printer-dialogs: 1" || fail "no print dialog"
+    echo "$out" | grep -q "^error:" && fail "printing failed"
+    min_pages=$(echo "$out" | sed -n 's/^min-pages: //p')
 
-out=$("$driver" print "$work")
-echo "$out"
-echo "$out" | grep -qx "printer-dialogs: 1" || fail "no print dialog"
-echo "$out" | grep -q "^error:" && fail "printing failed"
-min_pages=$(echo "$out" | sed -n 's/^min-pages: //p')
+    # NOTE: the scheduler drops a job's name soon after the job completes, so the
+    # name is taken while the job is still queued or printing.
+    name=""
+    state=""
+    for _ in $(seq 1 600); do
+        seen=$(jobs_seen | tail -n +$((known + 1)))
+        [ "$(echo "$seen" | grep -c .)" -le 1 ] || fail "more than one job: $seen"
+        [ -n "${seen%,*}" ] && name="${seen%,*}"
+        state="${seen##*,}"
+        case "$state" in
+        completed) break ;;
+        aborted | canceled) fail "the job was $state" ;;
+        esac
+        sleep 0.1
+    done
+    echo "job: \"$name\", $state"
+    [ "$state" = completed ] || fail "the job did not complete"
+    [ "$name" = "$title" ] || fail "job name \"$name\", expected \"$title\""
 
-# NOTE: the scheduler drops a job's name soon after the job completes, so the
-# name is taken while the job is still queued or printing.
-name=""
-state=""
-for _ in $(seq 1 600); do
-    seen=$(jobs_seen)
-    [ "$(echo "$seen" | grep -c .)" -le 1 ] || fail "more than one job: $seen"
-    [ -n "${seen%,*}" ] && name="${seen%,*}"
-    state="${seen##*,}"
-    case "$state" in
-    completed) break ;;
-    aborted | canceled) fail "the job was $state" ;;
-    esac
-    sleep 0.1
-done
-echo "job: \"$name\", $state"
-[ "$state" = completed ] || fail "the job did not complete"
-[ "$name" = "$title" ] || fail "job name \"$name\", expected \"$title\""
+    pdf=""
+    for _ in $(seq 1 100); do
+        pdf=$(find "$outdir" -maxdepth 1 -name 'job_*-*.pdf' -newer "$work/before" 2>/dev/null | head -n 1)
+        [ -n "$pdf" ] && break
+        sleep 0.1
+    done
+    [ -n "$pdf" ] || fail "cups-pdf wrote no file into $outdir"
+    mv "$pdf" "$work/book-$1.pdf"
+    pages=$(pdfinfo "$work/book-$1.pdf" | sed -n 's/^Pages: *//p')
+}
 
-pdf=""
-for _ in $(seq 1 100); do
-    pdf=$(find "$outdir" -maxdepth 1 -name 'job_1-*.pdf' -newer "$work/before" 2>/dev/null | head -n 1)
-    [ -n "$pdf" ] && break
-    sleep 0.1
-done
-[ -n "$pdf" ] || fail "cups-pdf wrote no file into $outdir"
-mv "$pdf" "$work/book.pdf"
+# A page range and a page set chosen in the dialog still print the whole book.
+print_pages print-range
+echo "$out" | grep -qx "range-chosen: 1" || fail "the dialog offered no range to choose"
+echo "$out" | grep -qx "range-hidden: 1" || fail "the dialog showed the range choices"
+range_pages=$pages
+print_pages print
 [ "$outdir_existed" = yes ] || rmdir "$outdir" 2>/dev/null || true
 exec 9>&-
-
-pages=$(pdfinfo "$work/book.pdf" | sed -n 's/^Pages: *//p')
+echo "pages: $pages, with a range chosen: $range_pages"
+[ "$range_pages" -eq "$pages" ] || fail "a chosen range printed $range_pages of $pages pages"
+mv "$work/book-print.pdf" "$work/book.pdf"
 echo "pages: $pages (at least $min_pages)"
 if [ "$pages" -lt "$min_pages" ] || [ "$pages" -lt 2 ]; then
     fail "too few pages: $pages"

@@ -145,6 +145,13 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
+    // A fixed dialog: the close box alone.
+    static void expectCloseBoxOnly(const QWidget& dialog) {
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(dialog.windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
     static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     static void expectCentredOnScreen(const QWidget& dialog) {
         const QPoint offset = dialog.frameGeometry().center() - screenArea().center();
@@ -168,6 +175,7 @@ TEST_F(LinePromptTest, OpensCentredWithTheTextSelectedAndOkReturnsTheEdit) {
         EXPECT_EQ(prompt.windowTitle(), "Flash interval");
         EXPECT_EQ(prompt.parentWidget(), &window_);
         expectCentredOnScreen(prompt);
+        expectCloseBoxOnly(prompt);
         auto* edit = prompt.findChild<QLineEdit*>("edit");
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->accessibleName(), "Speed");
@@ -223,6 +231,7 @@ TEST_F(MessageBoxTest, PlainMessageIsCentredTitledWithoutIconAndClosedByEnterOrE
             EXPECT_EQ(box.buttons().size(), 1);
             EXPECT_LE(box.width(), screenArea().width() / 2);
             expectCentredOnScreen(box);
+            expectCloseBoxOnly(box);
             press(box, key);
         });
         dialogs_.plainMessage(longText);
@@ -248,6 +257,7 @@ TEST_F(MessageBoxTest, ErrorAndSystemBoxesCarryTheirCaptionIconAndOwner) {
             EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
             EXPECT_EQ(box.parentWidget(), owner);
             EXPECT_EQ(box.buttons().size(), 1);
+            expectCloseBoxOnly(box);
             press(box, Qt::Key_Return);
         });
         dialogs_.systemMessage("readme.txt not found!", "Help", owner);
@@ -415,6 +425,12 @@ TEST_F(PrintDialogTest, OffersNoPageRangeSelectionOrFileAndCancelGivesFalse) {
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_EQ(dialog.printRange(), QAbstractPrintDialog::AllPages);
+        // Nor the range and page set that Qt's dialog adds for CUPS.
+        for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                                 "pageSetCombo", "printSelection", "printCurrentPage"})
+            if (auto* choice = dialog.findChild<QWidget*>(QLatin1String(name))) {
+                EXPECT_FALSE(choice->isVisible()) << name;
+            }
         dialog.reject();
     });
     EXPECT_FALSE(dialogs_.choosePrinter(printer));

@@ -202,7 +202,19 @@ TEST_F(HelpAboutTest, AboutBoxShowsCentredAndClosesEachWay) {
          [&] { QTest::mouseClick(about->findChild<QLabel*>("ProgramIcon"), Qt::LeftButton); },
          QDialog::Rejected},
         {"close box", [&] { about->close(); }, QDialog::Rejected},
+        {"OK after an Esc that did nothing",
+         [&] {
+             QWidget* focus = about->focusWidget() ? about->focusWidget() : about;
+             QTest::keyClick(focus, Qt::Key_Escape);
+             EXPECT_TRUE(about->isVisible()) << "Esc closed the box";
+             QTest::keyClick(focus, Qt::Key_Return);
+         },
+         QDialog::Accepted},
     };
+    // A fixed dialog: the close box alone.
+    EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(about->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         QPoint centre;

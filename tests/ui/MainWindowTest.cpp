@@ -7,12 +7,13 @@
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
+#include "ui/WrappingMenuBar.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QMenuBar>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace quenmark;
@@ -194,7 +197,7 @@ TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
 TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     auto form = makeForm();
     form->action("HideMenu")->trigger();
-    EXPECT_TRUE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
 
     form->reader().setPosition({1, 0});
@@ -208,7 +211,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
 
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
-    EXPECT_FALSE(form->findChild<QMenuBar*>("TBToolbar1")->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->action("HideMenu")->isChecked());
     auto* showMenu = form->findChild<QAction*>("ShowMenu");
     ASSERT_NE(showMenu, nullptr);
@@ -311,4 +314,143 @@ TEST_F(MainWindowTest, TabMovesTheFocusWithoutReachingTheKeyBuffer) {
     press(*form, Qt::Key_5);
     EXPECT_EQ(form->focusWidget()->objectName(), "bg") << "a key gives the focus to the panel";
     EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{53, 0, 0}));
+}
+
+TEST_F(MainWindowTest, TheMenuBarWrapsItsTitlesAndPushesTheRestDown) {
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto& bar = form->menuBarWidget();
+    auto* panel = form->findChild<QWidget*>("bg");
+    struct Case {
+        int width;
+        int minRows;
+        int maxRows;
+    };
+    std::map<int, int> panelTop;
+    for (const Case& c : {Case{800, 1, 1}, Case{200, 2, 2}, Case{120, 3, 6}}) {
+        form->resize(c.width, 300);
+        QCoreApplication::processEvents();
+        std::set<int> rows;
+        for (int i = 0; i < bar.count(); ++i) {
+            const QRect place = bar.title(i)->geometry();
+            EXPECT_TRUE(bar.title(i)->isVisible()) << c.width << " " << i;
+            EXPECT_TRUE(bar.rect().contains(place.topLeft())) << c.width << " " << i;
+            EXPECT_TRUE(bar.rect().contains(place.bottomLeft())) << c.width << " " << i;
+            rows.insert(place.top());
+        }
+        EXPECT_GE(static_cast<int>(rows.size()), c.minRows) << c.width;
+        EXPECT_LE(static_cast<int>(rows.size()), c.maxRows) << c.width;
+        // The bar is as high as its rows, and the button bar and the panel sit below them.
+        EXPECT_GE(
+            form->findChild<QWidget*>("Toolbar")->mapTo(form.get(), QPoint()).y(),
+            bar.mapTo(form.get(), QPoint(0, bar.title(bar.count() - 1)->geometry().bottom())).y())
+            << c.width;
+        panelTop[c.width] = panel->mapTo(form.get(), QPoint()).y();
+    }
+    EXPECT_LT(panelTop[800], panelTop[200]);
+    EXPECT_LT(panelTop[200], panelTop[120]);
+
+    // Assistive technology sees a menu bar of menu items, each holding its menu.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::MenuBar);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Menu bar");
+    QStringList names;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* item = accessible->child(i);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_TRUE(item->state().hasPopup);
+        ASSERT_EQ(item->childCount(), 1);
+        EXPECT_EQ(item->child(0)->role(), QAccessible::PopupMenu);
+        names << item->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{"File", "Edit", "Search", "Verse", "Options", "Help"}));
+}
+
+TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::setActiveWindow(form.get());
+    form->resize(200, 300);
+    auto& bar = form->menuBarWidget();
+    auto* panel = form->findChild<QWidget*>("bg");
+    panel->setFocus();
+    const auto position = form->reader().position();
+
+    // Keys go where the window system sends them: the open menu, else the focus widget.
+    auto send = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                          : form->focusWidget()             ? form->focusWidget()
+                                                            : form.get();
+        if (type == QEvent::KeyPress && !QApplication::activePopupWidget()) {
+            quenmark::ui::testing::pressKey(*form, key, modifiers);
+        } else {
+            const bool letter = key >= Qt::Key_A && key <= Qt::Key_Z;
+            QKeyEvent event(type, key, modifiers,
+                            letter ? QString(QChar(key).toLower()) : QString());
+            QApplication::sendEvent(target, &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    auto tap = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        send(QEvent::KeyPress, key, modifiers);
+        send(QEvent::KeyRelease, key, key == Qt::Key_Alt ? Qt::NoModifier : modifiers);
+    };
+    auto openTitle = [&]() -> QString {
+        return bar.openMenu() ? bar.openMenu()->objectName() : QString();
+    };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int highlighted; // -1: nothing highlighted
+        const char* open;
+    };
+    const Step steps[] = {
+        {Qt::Key_Alt, Qt::AltModifier, 0, ""}, // Alt tap: "File" highlighted
+        {Qt::Key_Left, {}, 5, ""},             // round to "Help"
+        {Qt::Key_Right, {}, 0, ""},
+        {Qt::Key_Right, {}, 1, ""},
+        {Qt::Key_Down, {}, 1, "Edit1"},
+        {Qt::Key_Right, {}, 2, "Search1"}, // inside a menu: on to the next one
+        {Qt::Key_Left, {}, 1, "Edit1"},
+        {Qt::Key_Escape, {}, 1, ""}, // the menu closes, its title stays highlighted
+        {Qt::Key_Escape, {}, -1, ""},
+        {Qt::Key_F10, {}, 0, ""},
+        {Qt::Key_Return, {}, 0, "File1"},
+        {Qt::Key_Escape, {}, 0, ""},
+        {Qt::Key_V, {}, 3, "Verse1"}, // a letter opens the menu it underlines
+        {Qt::Key_Escape, {}, 3, ""},
+        {Qt::Key_Alt, Qt::AltModifier, -1, ""}, // a second Alt tap leaves
+        {Qt::Key_O, Qt::AltModifier, 4, "Options1"},
+        {Qt::Key_Right, {}, 4, "Options1"}, // Right on "Color" opens that submenu
+        {Qt::Key_Left, {}, 4, "Options1"},  // and Left closes it again
+        {Qt::Key_Escape, {}, 4, ""},
+        {Qt::Key_Escape, {}, -1, ""},
+    };
+    for (const Step& step : steps) {
+        tap(step.key, step.modifiers);
+        EXPECT_EQ(bar.highlighted(), step.highlighted) << step.key;
+        EXPECT_EQ(openTitle(), step.open) << step.key;
+        if (step.highlighted >= 0 && !*step.open) {
+            EXPECT_EQ(form->focusWidget(), bar.title(step.highlighted)) << step.key;
+        }
+    }
+    EXPECT_EQ(form->focusWidget(), panel) << "the keyboard goes back where it was";
+    EXPECT_EQ(form->reader().position(), position) << "the menu took every key";
+
+    // A plain letter inside an open menu chooses its item.
+    tap(Qt::Key_V, Qt::AltModifier);
+    ASSERT_EQ(openTitle(), "Verse1");
+    tap(Qt::Key_A);
+    EXPECT_EQ(openTitle(), "");
+    EXPECT_EQ(bar.highlighted(), -1);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+
+    // With the bar hidden, the keyboard cannot reach it.
+    form->action("HideMenu")->trigger();
+    tap(Qt::Key_Alt, Qt::AltModifier);
+    tap(Qt::Key_F10);
+    EXPECT_EQ(bar.highlighted(), -1);
 }
