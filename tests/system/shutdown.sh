@@ -15,7 +15,9 @@ cp "$program" "$work/bin/quenmark"
 ini="$work/bin/Quenmark.ini"
 
 start_program() {
-    "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+    # sh starts background jobs with SIGINT ignored, and the program keeps an ignored signal
+    # ignored (as nohup wants); perl gives it back its default first.
+    perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
     driver_pid=$!
 }
 
@@ -46,14 +48,14 @@ wait_for_end() {
 
 expect_saved() {
     [ -f "$ini" ] || fail "$1: no settings file"
-    for line in Color=12345 Width=333 "Font Name=Courier" "Stay on Top=0" Italic=0; do
+    for line in Color=12345 "Tool Bar=0" "Font Name=Courier" "Stay on Top=0" Italic=0; do
         grep -qx "$line" "$ini" || fail "$1: no \"$line\" in: $(cat "$ini")"
     done
     [ "$(grep -c = "$ini")" -eq 13 ] || fail "$1: not all 13 keys in: $(cat "$ini")"
 }
 
 seed_settings() {
-    printf '[Quenmark]\nColor=12345\nWidth=333\nFont Name=Courier\nStay on Top=0\n' >"$ini"
+    printf '[Quenmark]\nColor=12345\nTool Bar=0\nFont Name=Courier\nStay on Top=0\n' >"$ini"
 }
 
 export QT_QPA_PLATFORM=offscreen
