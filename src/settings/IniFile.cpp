@@ -6,6 +6,12 @@ namespace quenmark::settings {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+// Many editors start a UTF-8 file with a byte-order mark; it belongs to no line.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::size_t bodyStart(std::string_view text) {
+    return text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+}
 
 std::string_view trimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
@@ -57,7 +63,7 @@ Classified classify(std::string_view content) {
 
 // Calls visit(line, classified) for each line until it returns false.
 template <typename Visit> void forEachLine(std::string_view text, Visit visit) {
-    std::size_t pos = 0;
+    std::size_t pos = bodyStart(text);
     while (pos < text.size()) {
         const std::size_t newline = text.find('\n', pos);
         const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
@@ -105,7 +111,7 @@ Lookup find(std::string_view text, std::string_view section, std::string_view ke
 }
 
 std::string_view lineEndingOf(std::string_view text) {
-    const std::size_t newline = text.find('\n');
+    const std::size_t newline = text.find('\n', bodyStart(text));
     if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
         return "\r\n";
     return "\n";
@@ -148,7 +154,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     }
     insertion.append(line).append(ending);
     // A line that reaches the end of the file without a line ending gets one first.
-    if (at == text_.size() && !text_.empty() && text_.back() != '\n')
+    if (at == text_.size() && text_.size() > bodyStart(text_) && text_.back() != '\n')
         insertion.insert(0, ending);
     text_.insert(at, insertion);
 }

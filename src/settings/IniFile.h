@@ -13,6 +13,7 @@ namespace quenmark::settings {
 // added, so sections, keys and comments the program does not know about survive a save.
 //
 // How the bytes are read:
+// - A UTF-8 byte-order mark at the very start is skipped, and kept.
 // - A line ends at LF; carriage returns just before the LF, or at the very end, belong to the
 //   line ending, so LF and CRLF files read alike.
 // - A line whose first character other than space or tab is '[' and which holds a ']' starts a

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,13 +134,56 @@ bool replaceFile(const fs::path& target, std::string_view content, const mode_t*
     return true;
 }
 
-// Saving through a link keeps the link and changes the file it points to.
+// Saving through a link keeps the link and changes the file it points to, creating that file
+// when the link dangles. A loop of links is left for the save to fail on.
 fs::path resolveLink(const fs::path& file) {
+    fs::path current = file;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(current, error))
+            return current;
+        const fs::path next = fs::read_symlink(current, error);
+        if (error)
+            return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return file;
+}
+
+bool processIsGone(pid_t pid) {
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Temporary files ".<name>.<pid>.<n>.tmp" of saves that were killed before their rename would
+// otherwise stay for good. Only those of processes that no longer exist go: a live one may be
+// in the middle of its save.
+void removeStaleTemporaries(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = "." + target.filename().string() + ".";
     std::error_code error;
-    if (!fs::is_symlink(file, error))
-        return file;
-    fs::path resolved = fs::canonical(file, error);
-    return error ? file : resolved;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+            continue;
+        const std::string_view rest =
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dot = rest.find('.');
+        const std::string_view pidText = rest.substr(0, dot);
+        const std::string_view counterText =
+            dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        const auto allDigits = [](std::string_view text) {
+            return !text.empty() && text.size() <= 10 &&
+                   std::all_of(text.begin(), text.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (!allDigits(pidText) || !allDigits(counterText))
+            continue;
+        const long long pid = std::stoll(std::string(pidText));
+        std::error_code statError;
+        if (pid <= INT_MAX && processIsGone(static_cast<pid_t>(pid)) &&
+            it->is_regular_file(statError) && !it->is_symlink(statError))
+            ::unlink(it->path().c_str());
+    }
 }
 
 std::string fullPath(const fs::path& file) {
@@ -264,6 +308,7 @@ void saveSettings(const fs::path& file, const Settings& settings) {
     std::error_code error;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), error);
+    removeStaleTemporaries(target);
     const mode_t* keptMode = existing.status == ReadStatus::Read ? &existing.mode : nullptr;
     if (error || target.empty() || !replaceFile(target, document.text(), keptMode))
         throw SettingsWriteError(file);
@@ -278,7 +323,24 @@ int heightToPoints(int height, int dpi) {
 }
 
 std::string faceNameToApply(std::string_view current, std::string_view read) {
-    return std::string(read.empty() ? current : read.substr(0, kMaxFaceNameLength));
+    if (read.empty())
+        return std::string(current);
+    // Counted in UTF-8 characters, so a cut never splits one. A byte that cannot belong to
+    // the character before it counts as a character of its own.
+    std::size_t characters = 0;
+    std::size_t cut = 0;
+    int trailing = 3; // continuation bytes since the last lead byte; 3 when none may follow
+    for (; cut < read.size(); ++cut) {
+        const auto byte = static_cast<unsigned char>(read[cut]);
+        if ((byte & 0xC0u) == 0x80u && trailing < 3) {
+            ++trailing;
+            continue;
+        }
+        trailing = byte >= 0xC0u ? 0 : 3;
+        if (++characters > kMaxFaceNameLength)
+            break;
+    }
+    return std::string(read.substr(0, cut));
 }
 
 bool isSystemDirectory(const fs::path& directory) {

@@ -87,7 +87,8 @@ private:
 // old file in one step, so a failed save leaves the old file as it was. Creates the file's
 // folder if needed. Throws SettingsWriteError ("Unable to write to <full path>") when the
 // system refuses, and also when an existing file cannot be read or is read-only, rather than
-// lose what it holds.
+// lose what it holds. Takes the chance to remove temporary files that killed saves of
+// processes no longer running left beside the file.
 void saveSettings(const std::filesystem::path& file, const Settings& settings);
 
 // Font heights in pixels (negative: character height without internal leading) and sizes in
@@ -96,7 +97,7 @@ int pointsToHeight(int points, int dpi);
 int heightToPoints(int height, int dpi);
 
 // The face to give the display after reading `read`: an empty name keeps the current face, and
-// a name longer than a font face can be is cut to 31 characters.
+// a name longer than a font face can be is cut to 31 characters (UTF-8, never inside one).
 std::string faceNameToApply(std::string_view current, std::string_view read);
 
 // Where the settings live: beside the executable when that folder is writable, else in the

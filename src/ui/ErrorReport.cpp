@@ -3,6 +3,7 @@
 #include "ui/UserDialogs.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <utility>
 
 namespace quenmark::ui {
@@ -28,6 +29,15 @@ const char* UserError::what() const noexcept {
 }
 
 void runGuarded(UserDialogs& dialogs, const std::function<void()>& handler) {
+    runGuarded([&dialogs](const QString& text) { dialogs.errorBox(text); }, handler);
+}
+
+void reportOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void runGuarded(const std::function<void(const QString&)>& show,
+                const std::function<void()>& handler) {
     QString message;
     try {
         handler();
@@ -40,7 +50,7 @@ void runGuarded(UserDialogs& dialogs, const std::function<void()>& handler) {
         message = QStringLiteral("Unknown error");
     }
     try {
-        dialogs.errorBox(errorBoxText(message));
+        show(errorBoxText(message));
     } catch (...) {
         // Nothing sensible is left to tell the user; the event loop must survive.
     }

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "book/BookText.h"
+#include "settings/ExitSave.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
@@ -56,16 +57,35 @@ TForm1::TForm1(Options options, QWidget* parent)
     buildHiddenParts();
     guarded([this] { FormCreate(); });
     buildSystemMenu();
+    created_ = true;
+    keepForExit();
 }
 
 TForm1::~TForm1() {
+    created_ = false;
+    settings::forgetForExit();
     // Children still exist here, so the settings see the window as it is.
-    guarded([this] { FormDestroy(); });
+    if (unattended_)
+        runGuarded(reportOnStandardError, [this] { FormDestroy(); });
+    else
+        guarded([this] { FormDestroy(); });
     qApp->removeEventFilter(keyRouter_);
 }
 
 void TForm1::guarded(const std::function<void()>& handler) {
     runGuarded(*dialogs_, handler);
+    // Any command may have changed the look.
+    keepForExit();
+}
+
+void TForm1::closeUnattended() {
+    unattended_ = true;
+    close();
+}
+
+void TForm1::keepForExit() {
+    if (created_)
+        settings::keepForExit(settingsFile(), collectSettings());
 }
 
 QAction* TForm1::action(const char* name) const {
@@ -119,7 +139,7 @@ void TForm1::buildDisplay() {
     main_->setObjectName(QStringLiteral("main"));
     main_->setAccessibleName(tr("Verse text"));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
+    font.setPixelSize(-fontHeight_);
     main_->setDisplayFont(font);
     main_->setContextMenuPolicy(Qt::CustomContextMenu);
     inside->addWidget(main_);
@@ -379,6 +399,17 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && systemMenu_)
         rebuildSystemMenu();
     QMainWindow::changeEvent(event);
+    keepForExit();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    keepForExit();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    keepForExit();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

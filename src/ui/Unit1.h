@@ -100,20 +100,29 @@ public:
     void Find();
     void Timer1Timer();
 
+    // Closes as the close box does, for a request that nobody watches (a signal): an error
+    // while saving goes to standard error instead of a box that waits for a click.
+    void closeUnattended();
+
     // The look as the settings file keeps it.
     settings::Settings collectSettings() const;
     void applySettings(const settings::Settings& values);
     bool staysOnTop() const;
     void setStayOnTop(bool on);
     int screenDpi() const;
-    // The display font's size in points and back, through its pixel height.
-    int pointSize(const QFont& font) const;
-    void setPointSize(QFont& font, int points) const;
+    // The display font's size in points and back, through the pixel height the settings file
+    // maps them onto: negative for a character height, positive for a cell height, 0 for the
+    // font's default size.
+    int pointSize() const;
+    void setPointSize(QFont& font, int points);
+    void setFontHeight(QFont& font, int height);
     std::filesystem::path settingsFile() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildWindow();
@@ -128,6 +137,9 @@ private:
     // Gives the panel around the display the display's background colour.
     void paintPanel();
     void fitOuterSize();
+    QSize boundedOuterSize(const QMargins& frame) const;
+    // Keeps the look in memory for a save at exit should the window never be destroyed.
+    void keepForExit();
 
     Options options_;
     std::unique_ptr<UserDialogs> ownDialogs_;
@@ -145,7 +157,12 @@ private:
     KeyRouter* keyRouter_ = nullptr;
     std::unique_ptr<reader::Reader> reader_;
     std::vector<std::pair<const CommandRow*, QAction*>> commands_;
-    QRect outerRect_;
+    // The outer place and size asked for by the settings, until the frame is known.
+    QPoint outerPos_;
+    QSize outerSize_;
+    int fontHeight_ = -16;
+    bool unattended_ = false;
+    bool created_ = false;
     bool outerSizePending_ = false;
     QString lastSaveName_;
     // Deleted where QPrinter is complete, so this header needs only its name.

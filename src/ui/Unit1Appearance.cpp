@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 namespace quenmark::ui {
 
@@ -42,7 +43,9 @@ void TForm1::Font1Click() {
     // The dialog speaks points; the display keeps the pixel height the settings file maps
     // points onto, so the size shown is the size that will be saved.
     QFont preset = shown;
-    preset.setPointSize(pointSize(shown));
+    // A default or cell height has no size of its own to offer: offer the size drawn.
+    const int shownPoints = pointSize();
+    preset.setPointSize(shownPoints > 0 ? shownPoints : std::max(1, QFontInfo(shown).pointSize()));
     // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
     // dialog shows the stand-in, and the face named stays unless the user picks another.
     if (!QFontDatabase::hasFamily(shown.family()))

@@ -3,11 +3,16 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace quenmark::ui {
 
@@ -16,17 +21,35 @@ int TForm1::screenDpi() const {
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-// The display keeps its size as a pixel height, as the settings file maps points onto it.
-int TForm1::pointSize(const QFont& font) const {
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    return settings::heightToPoints(-pixels, screenDpi());
+int TForm1::pointSize() const {
+    return settings::heightToPoints(fontHeight_, screenDpi());
 }
 
-void TForm1::setPointSize(QFont& font, int points) const {
-    const int height = settings::pointsToHeight(points, screenDpi());
-    // A height of 0 asks for the default size; a positive one is a cell height.
-    if (height != 0)
-        font.setPixelSize(height < 0 ? -height : height);
+void TForm1::setPointSize(QFont& font, int points) {
+    setFontHeight(font, settings::pointsToHeight(points, screenDpi()));
+}
+
+void TForm1::setFontHeight(QFont& font, int height) {
+    fontHeight_ = height;
+    if (height == 0) {
+        const QFont standard = QApplication::font();
+        if (standard.pixelSize() > 0)
+            font.setPixelSize(standard.pixelSize());
+        else
+            font.setPointSizeF(standard.pointSizeF());
+        return;
+    }
+    // Computed wide: the magnitude of INT_MIN is no int.
+    double pixels = height < 0 ? -static_cast<double>(height) : static_cast<double>(height);
+    if (height > 0) {
+        // A cell height includes the leading above the characters: scale by this face's ratio.
+        QFont probe = font;
+        probe.setPixelSize(1000);
+        const qreal cell = QFontMetricsF(probe).height();
+        if (cell > 0)
+            pixels = pixels * 1000.0 / cell;
+    }
+    font.setPixelSize(static_cast<int>(std::clamp(std::round(pixels), 1.0, double(INT_MAX))));
 }
 
 bool TForm1::staysOnTop() const {
@@ -61,10 +84,10 @@ void TForm1::applySettings(const settings::Settings& values) {
     action("Toolbar1")->setChecked(values.toolBar);
     action("StatusBar2")->setChecked(values.statusBar);
 
-    outerRect_ =
-        QRect(values.window.left, values.window.top, values.window.width, values.window.height);
-    move(outerRect_.topLeft());
-    resize(outerRect_.size());
+    outerPos_ = QPoint(values.window.left, values.window.top);
+    outerSize_ = QSize(values.window.width, values.window.height);
+    move(outerPos_);
+    resize(boundedOuterSize(QMargins()));
     outerSizePending_ = true;
 
     if (values.stayOnTop)
@@ -81,14 +104,27 @@ void TForm1::applySettings(const settings::Settings& values) {
     main_->setDisplayFont(font);
 }
 
+// NOTE: X11 window managers let a window grow far past the screen, and a window of 100000
+// pixels squared costs gigabytes of memory; the largest size is the whole desktop's, plus the
+// frame, as other platforms' window managers have it. The place is used as it stands.
+QSize TForm1::boundedOuterSize(const QMargins& frame) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return outerSize_;
+    const QSize desktop = screen->virtualSize();
+    return outerSize_.boundedTo(QSize(desktop.width() + frame.left() + frame.right(),
+                                      desktop.height() + frame.top() + frame.bottom()));
+}
+
 void TForm1::fitOuterSize() {
     outerSizePending_ = false;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         return;
-    resize(outerRect_.width() - frame.left() - frame.right(),
-           outerRect_.height() - frame.top() - frame.bottom());
-    move(outerRect_.topLeft());
+    const QSize outer = boundedOuterSize(frame);
+    resize(outer.width() - frame.left() - frame.right(),
+           outer.height() - frame.top() - frame.bottom());
+    move(outerPos_);
 }
 
 settings::Settings TForm1::collectSettings() const {
@@ -97,7 +133,7 @@ settings::Settings TForm1::collectSettings() const {
     values.fontColor = main_->textColor();
     const QFont font = main_->displayFont();
     values.fontName = font.family().toStdString();
-    values.fontSize = pointSize(font);
+    values.fontSize = pointSize();
     const QRect outer = frameGeometry();
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();

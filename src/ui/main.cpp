@@ -1,5 +1,6 @@
 #include "ui/HintStyle.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/ShutdownSignals.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -12,8 +13,12 @@ int main(int argc, char* argv[]) {
     // Before the window exists, so its widgets are polished once, not twice.
     quenmark::ui::installHintStyle();
 
+    // Outlives the window, so that a signal during the final save is no default death.
+    quenmark::ui::ShutdownSignals shutdownSignals;
     quenmark::ui::TForm1 form;
+    shutdownSignals.setHandler([&form] { form.closeUnattended(); });
     form.show();
     QApplication::exec();
+    shutdownSignals.setHandler({});
     return 0;
 }

@@ -37,6 +37,11 @@ TEST(IniFile, ReadsKeysOfTheNamedSection) {
         {"[S\nk=v\n", "S", "k", std::nullopt},
         {"[S]\nkey=v\n", "S", "k", std::nullopt},
         {"", "S", "k", std::nullopt},
+        {"\xEF\xBB\xBF[S]\r\nk=v\r\n", "S", "k", "v"},
+        {"\xEF\xBB\xBF"
+         "k=v\n[S]\n",
+         "S", "k", std::nullopt},
+        {"\xEF\xBB[S]\nk=v\n", "S", "k", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IniFile(c.document).readString(c.section, c.key), c.expected)
@@ -71,6 +76,9 @@ TEST(IniFile, WriteReplacesOrAddsOnlyTheKeysLine) {
         {"junk\r", "c", "3", "junk\r\n[S]\nc=3\n"},
         {"[S]\n", "c", "two\nlines\r", "[S]\nc=two\n"},
         {"[S]\n", "c", "a\rb\r\r", "[S]\nc=a\rb\n"},
+        {"\xEF\xBB\xBF[S]\r\nk=old\r\n", "k", "new", "\xEF\xBB\xBF[S]\r\nk=new\r\n"},
+        {"\xEF\xBB\xBF", "k", "v", "\xEF\xBB\xBF[S]\nk=v\n"},
+        {"\xEF\xBB\xBF[T]\r\n", "k", "v", "\xEF\xBB\xBF[T]\r\n[S]\r\nk=v\r\n"},
     };
     for (const auto& c : cases) {
         IniFile document(c.before);

@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include "settings/ExitSave.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -122,7 +124,21 @@ TEST(ReadSettings, ReadsEachValueForm) {
 TEST(ReadSettings, FaceNameToApply) {
     EXPECT_EQ(faceNameToApply("Arial", ""), "Arial");
     EXPECT_EQ(faceNameToApply("Arial", "Courier New"), "Courier New");
-    EXPECT_EQ(faceNameToApply("Arial", std::string(40, 'f')), std::string(31, 'f'));
+    const std::string thirtyOne(31, 'f');
+    const std::string thirty(30, 'f');
+    const std::pair<std::string, std::string> cuts[] = {
+        {std::string(40, 'f'), thirtyOne},
+        {thirtyOne, thirtyOne},
+        {thirty + "\xC3\xA9"
+                  "abc",
+         thirty + "\xC3\xA9"}, // 2-byte character kept whole
+        {thirty + "\xE2\x82\xAC\xE2\x82\xAC", thirty + "\xE2\x82\xAC"}, // 3 bytes
+        {thirty + "\xF0\x9F\x98\x80x", thirty + "\xF0\x9F\x98\x80"},    // 4 bytes
+        {std::string(20, '\xE2') + std::string(20, 'x'), std::string(20, '\xE2') + "xxxxxxxxxxx"},
+        {std::string(40, '\x80'), std::string(31, '\x80')}, // stray bytes count one each
+    };
+    for (const auto& [read, applied] : cuts)
+        EXPECT_EQ(faceNameToApply("Arial", read), applied) << read;
 }
 
 TEST_F(SettingsFileTest, FirstRunGivesDefaultsAndSaveCreatesTheFile) {
@@ -220,13 +236,103 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
 }
 
 TEST_F(SettingsFileTest, SavingThroughALinkChangesTheLinkedFile) {
-    const fs::path real = dir_ / "real.ini";
-    const fs::path link = dir_ / "Quenmark.ini";
-    writeFile(real, "");
-    fs::create_symlink(real, link);
-    saveSettings(link, Settings{});
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readFile(real), kFirstRunFile);
+    fs::create_directory(dir_ / "elsewhere");
+    writeFile(dir_ / "existing.ini", "");
+    fs::create_symlink("missing.ini", dir_ / "dangling.ini");
+    fs::create_symlink("dangling.ini", dir_ / "chain.ini");
+    const struct {
+        std::string link;
+        fs::path target; // what the link points to, absolute or beside it
+        fs::path written;
+    } cases[] = {
+        {"to-existing", dir_ / "existing.ini", dir_ / "existing.ini"},
+        {"to-missing", "elsewhere/new.ini", dir_ / "elsewhere" / "new.ini"},
+        {"to-missing-folder", dir_ / "made" / "new.ini", dir_ / "made" / "new.ini"},
+        {"to-chain", "chain.ini", dir_ / "missing.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path link = dir_ / c.link;
+        fs::create_symlink(c.target, link);
+        saveSettings(link, Settings{});
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(readFile(c.written), kFirstRunFile);
+        EXPECT_EQ(loadSettings(link), Settings{});
+    }
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
+    const fs::path file = dir_ / "Quenmark.ini";
+    writeFile(file, "\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n");
+    const Settings loaded = loadSettings(file);
+    EXPECT_EQ(loaded, changed([](Settings& s) { s.color = 5; }));
+    saveSettings(file, loaded);
+    const std::string saved = readFile(file);
+    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n")) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
+}
+
+// A process id that was in use and is not any more.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(SettingsFileTest, SaveRemovesTemporaryFilesOfEndedProcesses) {
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> removed = {".Quenmark.ini." + dead + ".0.tmp",
+                                              ".Quenmark.ini." + dead + ".17.tmp"};
+    std::vector<std::string> kept = {
+        ".Quenmark.ini." + alive + ".0.tmp", // may be a save in progress
+        ".Quenmark.ini." + dead + ".x.tmp",  ".Quenmark.ini." + dead + ".tmp",
+        ".Other.ini." + dead + ".0.tmp",     "Quenmark.ini." + dead + ".0.tmp",
+        ".Quenmark.ini." + dead + ".0.tmp~",
+    };
+    for (const auto& name : removed)
+        writeFile(dir_ / name, "left by a killed save");
+    for (const auto& name : kept)
+        writeFile(dir_ / name, "not ours to remove");
+    fs::create_directory(dir_ / (".Quenmark.ini." + dead + ".1.tmp"));
+    kept.push_back(".Quenmark.ini." + dead + ".1.tmp"); // not a file we made
+
+    saveSettings(dir_ / "Quenmark.ini", Settings{});
+    kept.push_back("Quenmark.ini");
+    std::vector<std::string> left = entries(dir_);
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
+}
+
+// Runs `body` in a child process that then ends through exit(1), as the toolkit ends the
+// program when the display goes away.
+void inChildEndingByExit(const std::function<void()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
+TEST_F(SettingsFileTest, KeptSettingsAreWrittenAtExitUnlessForgotten) {
+    const fs::path file = dir_ / "Quenmark.ini";
+    inChildEndingByExit([&] {
+        keepForExit(file, changed([](Settings& s) { s.color = 1; }));
+        keepForExit(file, changed([](Settings& s) { s.color = 2; }));
+    });
+    EXPECT_EQ(loadSettings(file), changed([](Settings& s) { s.color = 2; }));
+
+    inChildEndingByExit([&] {
+        keepForExit(file, changed([](Settings& s) { s.color = 3; }));
+        forgetForExit();
+    });
+    EXPECT_EQ(loadSettings(file), changed([](Settings& s) { s.color = 2; }));
 }
 
 TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {

@@ -13,13 +13,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <climits>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -274,6 +279,79 @@ TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
     EXPECT_FALSE(form->action("Stayontop1")->isChecked());
     EXPECT_TRUE(form->findChild<QStatusBar*>("StatusBar1")->isHidden());
     EXPECT_EQ(form->pos(), QPoint(-5000, -5000)) << "a place off every screen is kept";
+}
+
+TEST_F(MainWindowTest, FontSizesFollowTheHeightFormulaAtTheEdges) {
+    constexpr int kDefault = 0; // drawn at the application font's size
+    struct Case {
+        const char* size;
+        int drawnPixels; // character height, or kDefault
+        int cellPixels;  // for a positive height: the face's cell height instead
+        int readBack;
+    };
+    const Case cases[] = {
+        {"16", 21, 0, 16},
+        {"1", 1, 0, 1},
+        {"100000", 133333, 0, 100000},
+        {"0", kDefault, 0, 0},
+        {"-16", 0, 21, -16},
+        {"-1", 0, 1, -1},
+        {"1610612736", INT_MAX, 0, 1610612736},
+        {"2147483647", INT_MAX, 0, 1610612736},
+        {"-2147483648", 0, INT_MAX, -1610612735},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::ofstream(settingsFile) << "[Quenmark]\nFont Size=" << c.size << "\n";
+        auto form = makeForm();
+        ASSERT_EQ(form->screenDpi(), 96);
+        const QFont font = form->display().displayFont();
+        if (c.cellPixels != 0) {
+            if (c.cellPixels < 1000) {
+                EXPECT_NEAR(QFontMetricsF(font).height(), c.cellPixels, 1.0);
+            }
+            EXPECT_GT(font.pixelSize(), 0);
+        } else if (c.drawnPixels == kDefault) {
+            EXPECT_EQ(QFontInfo(font).pointSize(), QFontInfo(QApplication::font()).pointSize());
+        } else {
+            EXPECT_EQ(font.pixelSize(), c.drawnPixels);
+        }
+        EXPECT_EQ(form->collectSettings().fontSize, c.readBack);
+    }
+}
+
+TEST_F(MainWindowTest, ASizePastTheDesktopIsBoundedToItAndThePlaceIsKept) {
+    // The frame of the offscreen platform's windows.
+    const QSize frame = [this] {
+        auto form = makeForm();
+        form->show();
+        return form->frameGeometry().size() - form->size();
+    }();
+    const QSize largest = QGuiApplication::primaryScreen()->virtualSize() + frame;
+    struct Case {
+        const char* settings;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"Width=100000\nHeight=100000\nLeft=30000\nTop=-30000\n", largest},
+        {"Width=300\nHeight=2147483647\nLeft=30000\nTop=-30000\n", {300, largest.height()}},
+        {"Width=300\nHeight=250\nLeft=30000\nTop=-30000\n", {300, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::ofstream(settingsFile) << "[Quenmark]\n" << c.settings;
+        {
+            auto form = makeForm();
+            form->show();
+            QTest::qWait(200); // past the fit to the frame
+            EXPECT_EQ(form->frameGeometry().size(), c.expected);
+        }
+        const settings::Settings saved = settings::loadSettings(settingsFile);
+        EXPECT_EQ(QSize(saved.window.width, saved.window.height), c.expected);
+        // NOTE: the offscreen platform moves a window as tall as the desktop down by its frame.
+        EXPECT_EQ(saved.window.left, 30000) << "a place off every screen is kept";
+        EXPECT_NEAR(saved.window.top, -30000, frame.height());
+    }
 }
 
 TEST_F(MainWindowTest, ARefusedSettingsWriteLandsInTheErrorBox) {

@@ -1,0 +1,104 @@
+#!/bin/sh
+# The real program ended by a signal or by losing its X server keeps its settings:
+#   shutdown.sh PROGRAM signals   SIGTERM, SIGINT and SIGHUP each save, as the close box does
+#   shutdown.sh PROGRAM error     a save that fails on SIGTERM reports on stderr, never waits
+#   shutdown.sh PROGRAM display   the X server goes away under the program
+set -eu
+program="$1"
+mode="$2"
+. "$(dirname "$0")/lib.sh"
+
+make_work
+mkdir "$work/bin"
+# A copy of its own, so that its settings file lands beside it in $work/bin.
+cp "$program" "$work/bin/quenmark"
+ini="$work/bin/Quenmark.ini"
+
+start_program() {
+    # sh starts background jobs with SIGINT ignored, and the program keeps an ignored signal
+    # ignored (as nohup wants); perl gives it back its default first.
+    perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+    driver_pid=$!
+}
+
+# Until the program has its signal handlers (SigCgt holds SIGTERM, bit 15).
+wait_for_handlers() {
+    for _ in $(seq 1 300); do
+        caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$driver_pid/status" 2>/dev/null || true)
+        [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ] && return 0
+        kill -0 "$driver_pid" 2>/dev/null || fail "program stopped: $(cat "$work/err")"
+        sleep 0.1
+    done
+    fail "program did not start"
+}
+
+# Waits up to 20 s for the program to end; its exit status in $status.
+wait_for_end() {
+    for _ in $(seq 1 200); do
+        if ! kill -0 "$driver_pid" 2>/dev/null || grep -q zombie "/proc/$driver_pid/status" 2>/dev/null; then
+            status=0
+            wait "$driver_pid" || status=$?
+            driver_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "program still running 20 s after $1"
+}
+
+expect_saved() {
+    [ -f "$ini" ] || fail "$1: no settings file"
+    for line in Color=12345 "Tool Bar=0" "Font Name=Courier" "Stay on Top=0" Italic=0; do
+        grep -qx "$line" "$ini" || fail "$1: no \"$line\" in: $(cat "$ini")"
+    done
+    [ "$(grep -c = "$ini")" -eq 13 ] || fail "$1: not all 13 keys in: $(cat "$ini")"
+}
+
+seed_settings() {
+    printf '[Quenmark]\nColor=12345\nTool Bar=0\nFont Name=Courier\nStay on Top=0\n' >"$ini"
+}
+
+export QT_QPA_PLATFORM=offscreen
+case "$mode" in
+signals)
+    for signal in TERM INT HUP; do
+        seed_settings
+        start_program
+        wait_for_handlers
+        kill -s "$signal" "$driver_pid"
+        wait_for_end "SIG$signal"
+        [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status: $(cat "$work/err")"
+        expect_saved "SIG$signal"
+        echo "SIG$signal: closed and saved"
+    done
+    ;;
+error)
+    rm -f "$ini"
+    mkdir "$ini" # the save cannot replace a folder
+    start_program
+    wait_for_handlers
+    kill -s TERM "$driver_pid"
+    wait_for_end "SIGTERM with a failing save"
+    grep -q "^Unable to write to $ini\.\$" "$work/err" || fail "no error on stderr: $(cat "$work/err")"
+    echo "failed save reported on stderr: $(grep Unable "$work/err")"
+    ;;
+display)
+    need xdotool
+    start_xvfb
+    seed_settings
+    start_program
+    wait_for_handlers
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name Orvane >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    stop_pid "$xvfb_pid"
+    xvfb_pid=""
+    wait_for_end "the X server ended"
+    expect_saved "display lost"
+    echo "display lost: settings saved, exit status $status"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
