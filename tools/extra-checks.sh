@@ -90,8 +90,8 @@ check_package() {
     }
     # packaging/lintian-overrides names what is meant so (the menu caption's spelling).
     local lint
-    echo "lintian --info --show-overrides $deb"
-    lint="$(lintian --allow-root --info --show-overrides "$deb" 2>&1)" || {
+    echo "lintian --display-info --show-overrides $deb"
+    lint="$(lintian --allow-root --display-info --show-overrides "$deb" 2>&1)" || {
         echo "lintian failed: $lint"
         status=1
     }
