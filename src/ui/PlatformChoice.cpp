@@ -21,8 +21,9 @@ std::string choosePlatform(const PlatformEnvironment& environment) {
     if (!wayland)
         return {};
     // NOTE: a Wayland client can neither place its window nor keep it on top, and
-    // learns no position to save; XWayland, where there is one, does all three.
-    return environment.display.empty() ? "wayland" : "xcb";
+    // learns no position to save; XWayland, where there is one, does all three. Qt
+    // takes the next name of the list when the X display cannot be reached.
+    return environment.display.empty() ? "wayland" : "xcb;wayland";
 }
 
 PlatformEnvironment currentPlatformEnvironment(int argc, const char* const* argv) {

@@ -13,9 +13,11 @@ TEST(ChoosePlatform, XWaylandBesideWaylandAndWhatTheUserChoseAlwaysWins) {
         const char* chosen;
     } cases[] = {
         {"X11 session", {"", false, ":0", "", "x11"}, ""},
-        {"GNOME on Wayland with XWayland", {"", false, ":0", "wayland-0", "wayland"}, "xcb"},
-        {"Wayland socket without session type", {"", false, ":1", "wayland-1", ""}, "xcb"},
-        {"Wayland session type without socket", {"", false, ":0", "", "wayland"}, "xcb"},
+        {"GNOME on Wayland with XWayland",
+         {"", false, ":0", "wayland-0", "wayland"},
+         "xcb;wayland"},
+        {"Wayland socket without session type", {"", false, ":1", "wayland-1", ""}, "xcb;wayland"},
+        {"Wayland session type without socket", {"", false, ":0", "", "wayland"}, "xcb;wayland"},
         {"pure Wayland", {"", false, "", "wayland-0", "wayland"}, "wayland"},
         {"compositor started by hand", {"", false, "", "wayland-1", ""}, "wayland"},
         {"QT_QPA_PLATFORM set", {"wayland", false, ":0", "wayland-0", "wayland"}, ""},
