@@ -2,7 +2,8 @@
 # Checks that run after the test suite (tools/setup.sh test calls this with its build folder):
 #   desktop   the desktop entry and AppStream metainfo validate
 #   install   an install into a read-only prefix starts, closes and keeps its settings per user
-#   package   cpack builds the Debian package, with dependencies from the binary and every file
+#   package   cpack builds the Debian package, with dependencies from the binary and every file;
+#             lintian finds nothing in it but the menu caption the program must show as it is
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
@@ -69,18 +70,36 @@ check_package() {
         echo "no Qt dependency computed"
         status=1
     }
+    grep -q '^ Recommends:.*xdg-utils' <<<"$info" || {
+        echo "the package does not recommend xdg-utils"
+        status=1
+    }
     for file in ./usr/bin/quenmark ./usr/share/applications/$app_id.desktop \
         ./usr/share/metainfo/$app_id.metainfo.xml \
-        ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/doc/quenmark/readme.txt; do
+        ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/quenmark/readme.txt \
+        ./usr/share/man/man1/quenmark.1.gz ./usr/share/doc/quenmark/copyright \
+        ./usr/share/doc/quenmark/changelog.gz; do
         grep -q " $file\$" <<<"$contents" || {
             echo "missing from the package: $file"
             status=1
         }
     done
-    grep -qx 'Path=/usr/share/doc/quenmark' <<<"$entry" || {
-        echo "desktop entry in the package does not start in /usr/share/doc/quenmark"
+    grep -qx 'Path=/usr/share/quenmark' <<<"$entry" || {
+        echo "desktop entry in the package does not start in /usr/share/quenmark"
         status=1
     }
+    # packaging/lintian-overrides names what is meant so (the menu caption's spelling).
+    local lint
+    echo "lintian --display-info --show-overrides $deb"
+    lint="$(lintian --allow-root --display-info --show-overrides "$deb" 2>&1)" || {
+        echo "lintian failed: $lint"
+        status=1
+    }
+    [ -z "$lint" ] || sed 's/^/    /' <<<"$lint"
+    if grep -q '^[EW]: ' <<<"$lint"; then
+        echo "lintian reports errors or warnings"
+        status=1
+    fi
     rm -rf "$out"
     return "$status"
 }

@@ -1,5 +1,6 @@
 #include "ui/QtUserDialogs.h"
 
+#include "settings/Settings.h"
 #include "ui/ErrorReport.h"
 #include "ui/LinePrompt.h"
 
@@ -40,22 +41,23 @@ QString title() {
     return applicationTitle(QCoreApplication::applicationFilePath());
 }
 
-// NOTE: Qt writes the colour dialog's custom colours into its own settings file
-// (QtProject.conf) each time a colour dialog goes away. While this guard lives, that
-// file is looked for in a folder that cannot exist, so the write fails quietly and
-// the colours last for the run only. Declare it before the dialog.
-class CustomColorsStayInMemory {
+// NOTE: Qt keeps the colour dialog's custom colours and the file dialog's history,
+// last folder and view in its own settings file (QtProject.conf): read when a dialog
+// is built, written when it goes away. While this guard lives, that file is looked for
+// in a folder that cannot exist, so nothing earlier comes back and the write fails
+// quietly. Declare it before the dialog.
+class QtDialogSettingsOff {
 public:
-    CustomColorsStayInMemory() {
+    QtDialogSettingsOff() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStringLiteral("/dev/null/nowhere"));
     }
-    ~CustomColorsStayInMemory() {
+    ~QtDialogSettingsOff() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
-    CustomColorsStayInMemory(const CustomColorsStayInMemory&) = delete;
-    CustomColorsStayInMemory& operator=(const CustomColorsStayInMemory&) = delete;
+    QtDialogSettingsOff(const QtDialogSettingsOff&) = delete;
+    QtDialogSettingsOff& operator=(const QtDialogSettingsOff&) = delete;
 };
 
 class CentredMessageBox : public QMessageBox {
@@ -123,7 +125,7 @@ public:
         colorButton_->setAutoDefault(false);
         showColor();
         connect(colorButton_, &QPushButton::clicked, this, [this] {
-            const CustomColorsStayInMemory guard;
+            const QtDialogSettingsOff guard;
             const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"),
                                                          QColorDialog::DontUseNativeDialog);
             if (chosen.isValid()) {
@@ -263,7 +265,7 @@ void QtUserDialogs::errorBox(const QString& text) {
 }
 
 std::optional<QColor> QtUserDialogs::chooseColor(const QColor& initial) {
-    const CustomColorsStayInMemory guard;
+    const QtDialogSettingsOff guard;
     QColorDialog dialog(window_);
     // NOTE: a native dialog (GTK theme) could not be preset nor keep our custom colours.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -280,7 +282,19 @@ std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice& initial) {
     return dialog.choice();
 }
 
+QString saveStartFolder(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QFileInfo info(folder);
+        // An installed copy starts in its own data folder, which even root should leave alone.
+        if (info.isDir() && info.isWritable() &&
+            !settings::isSystemDirectory(info.absoluteFilePath().toStdString()))
+            return info.absoluteFilePath();
+    }
+    return folders.isEmpty() ? QString() : folders.constLast();
+}
+
 std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName) {
+    const QtDialogSettingsOff guard;
     QFileDialog dialog(window_, QObject::tr("Save As"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -289,7 +303,12 @@ std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName
     dialog.setNameFilter(QObject::tr("Text file (*.txt)"));
     // NOTE: Qt appends the suffix only to a name without any dot.
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (!previousName.isEmpty())
+    if (previousName.isEmpty())
+        dialog.setDirectory(
+            saveStartFolder({QDir::currentPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                             QDir::homePath()}));
+    else
         dialog.selectFile(previousName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -3,6 +3,8 @@
 // that a stay-on-top window cannot hide them.
 #include "ui/UserDialogs.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace quenmark::ui {
@@ -30,5 +32,9 @@ public:
 private:
     QWidget* window_;
 };
+
+// The folder a save dialog opens in when nothing was saved before: the first of
+// folders where a file can be created, else the last of them.
+QString saveStartFolder(const QStringList& folders);
 
 } // namespace quenmark::ui

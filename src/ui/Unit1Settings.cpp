@@ -1,5 +1,6 @@
 // The window's look, mapped onto the values of the settings file.
 #include "ui/DisplayArea.h"
+#include "ui/PlatformChoice.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -134,7 +135,10 @@ settings::Settings TForm1::collectSettings() const {
     const QFont font = main_->displayFont();
     values.fontName = font.family().toStdString();
     values.fontSize = pointSize();
-    const QRect outer = frameGeometry();
+    QRect outer = frameGeometry();
+    // NOTE: a Wayland client learns no position of its own; the one read stays.
+    if (!platformKnowsWindowPosition(QGuiApplication::platformName().toStdString()))
+        outer.moveTopLeft(outerRect_.topLeft());
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();
     values.toolBar = action("Toolbar1")->isChecked();

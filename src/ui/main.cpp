@@ -1,4 +1,5 @@
 #include "ui/HintStyle.h"
+#include "ui/PlatformChoice.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShutdownSignals.h"
 #include "ui/Unit1.h"
@@ -6,7 +7,11 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    const bool platformChosen = quenmark::ui::applyPlatformChoice(argc, argv);
     QApplication app(argc, argv);
+    // What the read-me viewer and the browser run on is theirs to choose.
+    if (platformChosen)
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Quenmark"));
     QApplication::setDesktopFileName(QStringLiteral("org.quenmark.Quenmark"));
     quenmark::ui::QtUserDialogs::resetCustomColors();

@@ -3,6 +3,7 @@
 // whole program under a memory checker without anyone at the keyboard.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,8 @@ void runFrom(std::size_t index) {
         QTimer::singleShot(50, [index] { runFrom(index); });
         return;
     }
+    if (index == 0) // which window system the program's own start chose
+        std::fprintf(stderr, "platform %s\n", qPrintable(QGuiApplication::platformName()));
     if (index == std::size(kCommands))
         return;
     auto* action = window->findChild<QAction*>(QLatin1String(kCommands[index]));

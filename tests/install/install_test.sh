@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks the desktop files there, makes the prefix
-# read-only and starts the installed program under Xvfb with a window manager; closes it as a
-# user would (Alt+F4) and checks that its settings landed in the user's configuration folder.
+# read-only and starts the installed program under Xvfb with a window manager, in the folder
+# its desktop entry names; saves the book from there with a plain name, closes the program as
+# a user would (Alt+F4) and checks that the book landed in the user's documents folder, that
+# the settings landed in the user's configuration folder, and that nothing else was written.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -28,7 +30,8 @@ echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/quenmark share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$app_id.svg share/doc/quenmark/readme.txt; do
+    share/icons/hicolor/scalable/apps/$app_id.svg share/quenmark/readme.txt \
+    share/man/man1/quenmark.1.gz share/doc/quenmark/copyright share/doc/quenmark/changelog.gz; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/quenmark" ] || fail "bin/quenmark is not executable"
@@ -39,8 +42,24 @@ report="$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&
 appstreamcli validate --no-net --strict "$prefix/share/metainfo/$app_id.metainfo.xml" ||
     fail "appstreamcli validate"
 readme_dir="$(sed -n 's/^Path=//p' "$prefix/share/applications/$app_id.desktop")"
-[ "$readme_dir" = "$prefix/share/doc/quenmark" ] || fail "desktop entry Path=$readme_dir"
+[ "$readme_dir" = "$prefix/share/quenmark" ] || fail "desktop entry Path=$readme_dir"
 grep -qx "Exec=quenmark" "$prefix/share/applications/$app_id.desktop" || fail "Exec line"
+
+# Waits until a window with exactly this caption shows and activates it.
+wait_for_window() {
+    local found=""
+    for _ in $(seq 1 100); do
+        found="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" || true
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    if [ -z "$found" ]; then
+        echo "FAIL: no window \"$1\" appeared" >&2
+        return 1
+    fi
+    sleep 0.3
+    xdotool windowactivate --sync "$found" 2>/dev/null || xdotool windowfocus --sync "$found"
+}
 
 # The program's steps, run in whatever confinement makes the prefix read-only.
 run_program() {
@@ -68,11 +87,20 @@ run_program() {
         kill "$program" 2>/dev/null || true
         return 1
     fi
-    echo "window $window shown; pressing N, then Alt+F4"
+    echo "window $window shown; pressing N, saving as \"book\", then Alt+F4"
     sleep 1
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers n
     sleep 0.3
+    xdotool key --clearmodifiers ctrl+s
+    # The start folder is read-only: a plain name must land where a save can succeed.
+    wait_for_window "Save As" || return 1
+    xdotool type --delay 50 book
+    xdotool key --clearmodifiers Return
+    wait_for_window quenmark || return 1 # the "File saved as" box, captioned with the title
+    xdotool key --clearmodifiers Return
+    sleep 0.3
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers alt+F4
     local status=0
     for _ in $(seq 1 100); do
@@ -98,8 +126,8 @@ DISPLAY="$display" openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-mkdir -p "$home"
-export -f run_program
+mkdir -p "$home/Documents"
+export -f run_program wait_for_window
 export prefix home display readme_dir
 if [ "$(id -u)" -ne 0 ]; then
     echo "== run as $(id -un) with the prefix made read-only (chmod)"
@@ -114,9 +142,16 @@ else
     echo "== run as nobody; the prefix belongs to root and is not writable by others"
     chmod -R go-w "$prefix"
     chmod 755 "$work"
-    chown nobody "$home"
+    chown -R nobody "$home"
     setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c run_program || fail "program run"
 fi
+
+book="$home/Documents/book.txt"
+[ -f "$book" ] || fail "the book was not saved as $book; the home holds: $(find "$home" -type f)"
+head -c 5 "$book" | grep -qF '{\rtf' || fail "$book is not Rich Text"
+# Qt's dialogs keep their history in a file of their own unless told not to.
+[ ! -e "$home/.config/QtProject.conf" ] || fail "the save dialog wrote $home/.config/QtProject.conf"
+echo "book saved as $book"
 
 settings="$home/.config/quenmark/Quenmark.ini"
 [ -f "$settings" ] || fail "no settings file at $settings"

@@ -7,6 +7,7 @@ SKIP=77 # CTest's SKIP_RETURN_CODE for these tests
 work=""
 cups_pid=""
 xvfb_pid=""
+weston_pid=""
 driver_pid=""
 
 fail() {
@@ -36,6 +37,7 @@ cleanup() {
     status=$?
     stop_pid "$driver_pid"
     stop_pid "$xvfb_pid"
+    stop_pid "$weston_pid"
     stop_pid "$cups_pid"
     if [ "$status" -ne 0 ] && [ -n "$work" ] && [ -f "$work/cups/log/error_log" ]; then
         echo "--- scheduler log (last lines)" >&2
@@ -122,4 +124,22 @@ start_xvfb() {
         sleep 0.1
     done
     fail "Xvfb did not start"
+}
+
+# Starts a headless Wayland compositor on a socket of its own in $XDG_RUNTIME_DIR
+# and exports WAYLAND_DISPLAY. It has no keyboard.
+start_weston() {
+    need weston
+    weston --backend=headless-backend.so --socket=quenmark-wayland --idle-time=0 \
+        >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    for _ in $(seq 1 100); do
+        if [ -S "$XDG_RUNTIME_DIR/quenmark-wayland" ]; then
+            export WAYLAND_DISPLAY=quenmark-wayland
+            return 0
+        fi
+        kill -0 "$weston_pid" 2>/dev/null || fail "weston stopped: $(cat "$work/weston.log")"
+        sleep 0.1
+    done
+    fail "weston did not start"
 }

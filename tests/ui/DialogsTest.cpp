@@ -18,7 +18,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -413,6 +415,65 @@ TEST_F(SaveDialogTest, TakesAnExistingFileWithoutAskingAndCancelKeepsTheFolder) 
     whenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(dialogs_.chooseSaveFile(folder_.filePath("old.txt")), std::nullopt);
     EXPECT_EQ(QDir::currentPath(), start_);
+}
+
+TEST_F(SaveDialogTest, WithNoEarlierNameOpensWhereASaveCanSucceed) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        QString current;
+        QString opens;
+    } cases[] = {
+        {folder_.path(), folder_.path()},
+        // An installed copy starts in its data folder under /usr.
+        {QStringLiteral("/usr/share"), saveStartFolder({documents, QDir::homePath()})},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir::setCurrent(c.current));
+        QString opened;
+        whenOpen<QFileDialog>([&opened](QFileDialog& dialog) {
+            opened = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_EQ(dialogs_.chooseSaveFile(QString()), std::nullopt);
+        EXPECT_EQ(opened, QDir(c.opens).absolutePath()) << c.current.toStdString();
+    }
+    EXPECT_NE(cases[1].opens, QStringLiteral("/usr/share"));
+}
+
+TEST_F(SaveDialogTest, LeavesNothingInQtsOwnSettingsFile) {
+    QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+
+    EXPECT_TRUE(save("book").has_value());
+    whenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(dialogs_.chooseSaveFile(QString()), std::nullopt);
+
+    const QDir written(config.path());
+    EXPECT_TRUE(written.isEmpty())
+        << written.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+    qputenv("XDG_CONFIG_HOME", previous);
+}
+
+TEST(SaveStartFolder, FirstFolderWhereAFileCanBeCreatedElseTheLast) {
+    QTemporaryDir writable;
+    const QString missing = writable.filePath("missing");
+    const QString file = writable.filePath("file.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString system = QStringLiteral("/usr/share");
+    const struct {
+        QStringList folders;
+        QString chosen;
+    } cases[] = {
+        {{writable.path(), missing}, writable.path()},
+        {{missing, file, writable.path()}, writable.path()},
+        {{system, writable.path()}, writable.path()}, // root could, but should not
+        {{missing, file}, file},
+        {{}, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(saveStartFolder(c.folders), c.chosen) << c.folders.join(' ').toStdString();
 }
 
 using PrintDialogTest = ModalTest;
