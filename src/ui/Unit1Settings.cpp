@@ -138,7 +138,7 @@ settings::Settings TForm1::collectSettings() const {
     QRect outer = frameGeometry();
     // NOTE: a Wayland client learns no position of its own; the one read stays.
     if (!platformKnowsWindowPosition(QGuiApplication::platformName().toStdString()))
-        outer.moveTopLeft(outerRect_.topLeft());
+        outer.moveTopLeft(outerPos_);
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();
     values.toolBar = action("Toolbar1")->isChecked();
