@@ -9,8 +9,11 @@
 #include "ui/ImageList.h"
 #include "ui/KeyRouter.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/ReadingNotice.h"
+#include "ui/ShortcutMenu.h"
 #include "ui/TextList.h"
 #include "ui/VirtualKeys.h"
+#include "ui/WheelZoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +29,7 @@
 #include <QVBoxLayout>
 #include <ctime>
 #include <map>
+#include <tuple>
 
 namespace quenmark::ui {
 
@@ -126,6 +131,10 @@ void TForm1::buildDisplay() {
     inside->addWidget(main_);
     // The panel follows every change of the display's background, palette changes included.
     connect(main_, &DisplayArea::backgroundColorChanged, this, &TForm1::paintPanel);
+    new WheelZoom(
+        {main_->viewport(), main_->verticalScrollBar()},
+        [this](int steps) { guarded([&] { zoomDisplay(steps); }); }, this);
+    new ReadingNotice(*main_->document(), *this, {bg_, main_});
     setCentralWidget(central);
     bg_->setFocus(Qt::OtherFocusReason);
 }
@@ -155,6 +164,12 @@ void TForm1::buildCommands() {
     toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
     rows->addWidget(toolBar_);
     setMenuWidget(dock);
+    // The buttons that bring back what a narrow window leaves out.
+    for (auto [bar, button, name] : {std::tuple<QWidget*, const char*, QString>{
+                                         menuBar_, "qt_menubar_ext_button", tr("More menus")},
+                                     {toolBar_, "qt_toolbar_ext_button", tr("More buttons")}})
+        if (auto* more = bar->findChild<QToolButton*>(QLatin1String(button)))
+            more->setAccessibleName(name);
 
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -166,7 +181,7 @@ void TForm1::buildCommands() {
         const QString name = QLatin1String(row.name);
         const QString parent = QLatin1String(row.parent);
         if (row.kind == CommandKind::Submenu) {
-            auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+            auto* menu = new ShortcutMenu(QString::fromUtf8(row.caption), this);
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
             menu->setIcon(imageListIcon(row.image));
@@ -193,12 +208,11 @@ void TForm1::buildCommands() {
                 button->setToolTipDuration(kHintHideMs);
             }
         } else {
-            QString text = QString::fromUtf8(row.caption);
+            act->setText(QString::fromUtf8(row.caption));
             // NOTE: the shortcut is only shown; routing clicks it, as registered Qt
             // shortcuts depend on focus and menu-bar visibility.
             if (row.shortcut != 0)
-                text += QLatin1Char('\t') + shortcutText(row.shortcut);
-            act->setText(text);
+                act->setProperty(kShownShortcut, shortcutText(row.shortcut));
             act->setCheckable(row.kind == CommandKind::CheckItem);
             act->setChecked(row.checked);
             menus.at(parent)->addAction(act);
