@@ -2,6 +2,7 @@
 
 #include "book/Windows1252.h"
 #include "ui/Colors.h"
+#include "ui/DisplayAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -101,6 +102,7 @@ QString documentText(const QTextDocument& document, QStringView separator) {
 } // namespace
 
 DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent) {
+    DisplayAccessible::install();
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setAcceptRichText(false);

@@ -1,7 +1,10 @@
 #include "ui/ImageList.h"
 
+#include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -23,6 +26,34 @@ void ensureResources() {
     (void)done;
 }
 
+// The picture over a light rim one pixel wide: dark outlines vanish on a dark menu,
+// and on a light one the rim does not show.
+QPixmap withRim(const QPixmap& picture) {
+    const QImage shape = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage rim(shape.size(), QImage::Format_ARGB32);
+    rim.fill(Qt::transparent);
+    const int width = shape.width();
+    const int height = shape.height();
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(rim.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int alpha = 0;
+            for (int dy = std::max(0, y - 1); dy <= std::min(height - 1, y + 1); ++dy) {
+                const auto* in = reinterpret_cast<const QRgb*>(shape.constScanLine(dy));
+                for (int dx = std::max(0, x - 1); dx <= std::min(width - 1, x + 1); ++dx)
+                    alpha = std::max(alpha, qAlpha(in[dx]));
+            }
+            out[x] = qRgba(255, 255, 255, alpha);
+        }
+    }
+    QPainter painter(&rim);
+    painter.drawImage(0, 0, shape);
+    painter.end();
+    QPixmap result = QPixmap::fromImage(rim);
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
+
 // Parses its SVG only when first drawn: most pictures sit in menus that a
 // session may never open, and parsing all of them showed in start-up time.
 class LazySvgIconEngine : public QIconEngine {
@@ -31,10 +62,19 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode))
+                                .arg(int(state));
+        auto found = drawn_.find(key);
+        if (found == drawn_.end())
+            found = drawn_.insert(key, withRim(icon().pixmap(size, mode, state)));
+        return *found;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine* clone() const override { return new LazySvgIconEngine(path_); }
@@ -52,6 +92,7 @@ private:
 
     QString path_;
     std::optional<QIcon> icon_;
+    QHash<QString, QPixmap> drawn_;
 };
 
 } // namespace

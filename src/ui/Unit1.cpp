@@ -10,14 +10,18 @@
 #include "ui/ImageList.h"
 #include "ui/KeyRouter.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/ReadingNotice.h"
+#include "ui/ShortcutMenu.h"
 #include "ui/TextList.h"
 #include "ui/VirtualKeys.h"
+#include "ui/WheelZoom.h"
 #include "ui/WrappingMenuBar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +29,7 @@
 #include <QVBoxLayout>
 #include <ctime>
 #include <map>
+#include <tuple>
 
 namespace quenmark::ui {
 
@@ -145,6 +150,10 @@ void TForm1::buildDisplay() {
     inside->addWidget(main_);
     // The panel follows every change of the display's background, palette changes included.
     connect(main_, &DisplayArea::backgroundColorChanged, this, &TForm1::paintPanel);
+    new WheelZoom(
+        {main_->viewport(), main_->verticalScrollBar()},
+        [this](int steps) { guarded([&] { zoomDisplay(steps); }); }, this);
+    new ReadingNotice(*main_->document(), *this, {bg_, main_});
     setCentralWidget(central);
     bg_->setFocus(Qt::OtherFocusReason);
 }
@@ -174,6 +183,9 @@ void TForm1::buildCommands() {
     toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
     rows->addWidget(toolBar_);
     setMenuWidget(dock);
+    // The button that brings back what a narrow window leaves out.
+    if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More buttons"));
 
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -185,7 +197,7 @@ void TForm1::buildCommands() {
         const QString name = QLatin1String(row.name);
         const QString parent = QLatin1String(row.parent);
         if (row.kind == CommandKind::Submenu) {
-            auto* menu = new QMenu(QString::fromUtf8(row.caption), this);
+            auto* menu = new ShortcutMenu(QString::fromUtf8(row.caption), this);
             menu->setObjectName(name);
             menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
             menu->setIcon(imageListIcon(row.image));
@@ -212,12 +224,11 @@ void TForm1::buildCommands() {
                 button->setToolTipDuration(kHintHideMs);
             }
         } else {
-            QString text = QString::fromUtf8(row.caption);
+            act->setText(QString::fromUtf8(row.caption));
             // NOTE: the shortcut is only shown; routing clicks it, as registered Qt
             // shortcuts depend on focus and menu-bar visibility.
             if (row.shortcut != 0)
-                text += QLatin1Char('\t') + shortcutText(row.shortcut);
-            act->setText(text);
+                act->setProperty(kShownShortcut, shortcutText(row.shortcut));
             act->setCheckable(row.kind == CommandKind::CheckItem);
             act->setChecked(row.checked);
             menus.at(parent)->addAction(act);

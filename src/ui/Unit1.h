@@ -86,6 +86,8 @@ public:
     void Background1Click();
     void Default1Click();
     void Font1Click();
+    // Ctrl + wheel over the display: the display font this many points larger.
+    void zoomDisplay(int steps);
     void Stayontop1Click();
     void Toolbar1Click();
     void StatusBar2Click();

@@ -71,6 +71,16 @@ void TForm1::Font1Click() {
         main_->setTextColor(fromQColor(chosen->color));
 }
 
+void TForm1::zoomDisplay(int steps) {
+    // Beyond this a line holds hardly a word; below one point nothing is readable.
+    constexpr int kLargest = 500;
+    QFont font = main_->displayFont();
+    const int points = std::clamp(pointSize(font) + steps, 1, kLargest);
+    // The same change as the Font command, so the settings file keeps it.
+    setPointSize(font, points);
+    main_->setDisplayFont(font);
+}
+
 void TForm1::Stayontop1Click() {
     // The item toggled its own check mark when it was clicked.
     setStayOnTop(action("Stayontop1")->isChecked());

@@ -62,6 +62,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     QFont font(QStringLiteral("Arial"), 8);
     font.setBold(bold);
     label->setFont(font);
+    // The panel is white whatever the desktop's colours, so its text stays black.
+    QPalette colors = label->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colors.setColor(group, QPalette::WindowText, Qt::black);
+    label->setPalette(colors);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setGeometry(place);

@@ -11,11 +11,13 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFrame>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -280,3 +282,57 @@ TEST(FontDialogFace, AFaceTheDialogCannotListComesBackUnlessAnotherIsPicked) {
 }
 
 } // namespace
+
+namespace {
+
+void turnWheel(QWidget& over, int eighths, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(over.width() / 2.0, over.height() / 2.0);
+    QWheelEvent wheel(at, over.mapToGlobal(at), QPoint(), QPoint(0, eighths), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&over, &wheel);
+}
+
+} // namespace
+
+TEST_F(AppearanceTest, CtrlWheelOverTheDisplayZoomsAPointANotchAndIsSaved) {
+    auto form = makeForm("Font Size=12\n");
+    DisplayArea& display = form->display();
+    form->resize(400, 300);
+    const auto size = [&] { return form->collectSettings().fontSize; };
+    ASSERT_EQ(size(), 12);
+    struct Turn {
+        QWidget* over;
+        int eighths;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    QWidget* bar = display.verticalScrollBar();
+    for (const Turn& turn : {Turn{display.viewport(), 120, Qt::ControlModifier, 13},
+                             Turn{display.viewport(), 360, Qt::ControlModifier, 16},
+                             Turn{display.viewport(), -120, Qt::ControlModifier, 15},
+                             // A fine wheel zooms once its parts make a whole notch.
+                             Turn{display.viewport(), 60, Qt::ControlModifier, 15},
+                             Turn{display.viewport(), 60, Qt::ControlModifier, 16},
+                             Turn{bar, -120, Qt::ControlModifier, 15},
+                             // Without Ctrl the wheel scrolls and the size stays.
+                             Turn{display.viewport(), 120, Qt::NoModifier, 15},
+                             Turn{display.viewport(), -120, Qt::ShiftModifier, 15}}) {
+        turnWheel(*turn.over, turn.eighths, turn.modifiers);
+        EXPECT_EQ(size(), turn.expected) << turn.eighths;
+    }
+    // Never below one point.
+    turnWheel(*display.viewport(), -120 * 40, Qt::ControlModifier);
+    EXPECT_EQ(size(), 1);
+
+    // The plain wheel still scrolls a long text.
+    turnWheel(*display.viewport(), 120 * 20, Qt::ControlModifier);
+    form->show();
+    form->action("All1")->trigger();
+    QApplication::processEvents();
+    display.verticalScrollBar()->setValue(0);
+    turnWheel(*display.viewport(), -120, Qt::NoModifier);
+    EXPECT_GT(display.verticalScrollBar()->value(), 0);
+
+    form.reset();
+    EXPECT_EQ(makeForm()->collectSettings().fontSize, 21) << savedFile();
+}

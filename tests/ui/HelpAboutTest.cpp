@@ -3,6 +3,7 @@
 #include "FakeDialogs.h"
 #include "WindowTesting.h"
 #include "ui/BuildSettings.h"
+#include "ui/ImageList.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -11,12 +12,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace quenmark;
 using namespace quenmark::ui;
@@ -231,3 +236,109 @@ TEST_F(HelpAboutTest, AboutBoxShowsCentredAndClosesEachWay) {
 }
 
 } // namespace
+
+namespace {
+
+double luminance(QRgb colour) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+           0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The contrast of a label's text to what it is drawn on: the commonest colour of
+// its pixels is the ground, the one farthest from it the ink.
+double inkContrast(const QImage& shot) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000];
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    double best = 1.0;
+    for (const auto& [colour, count] : counts)
+        best = std::max(best, contrast(colour, ground));
+    return best;
+}
+
+QPalette darkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    return dark;
+}
+
+QPalette highContrastPalette() {
+    QPalette high(Qt::white, Qt::black);
+    high.setColor(QPalette::WindowText, Qt::yellow);
+    high.setColor(QPalette::Text, Qt::yellow);
+    return high;
+}
+
+} // namespace
+
+TEST_F(HelpAboutTest, AboutBoxAndPicturesStayReadableInEveryPalette) {
+    const QPalette previous = QApplication::palette();
+    for (auto [name, palette] : {std::pair{"light", previous},
+                                 {"dark", darkPalette()},
+                                 {"high contrast", highContrastPalette()}}) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        for (const char* label : {"ProductName", "Version", "Comments", "Label1", "Copyright"}) {
+            auto* widget = about->findChild<QLabel*>(label);
+            ASSERT_NE(widget, nullptr) << label;
+            // The label as it shows in the box, panel behind it included.
+            const QImage shot = about->grab(widget->geometry()).toImage();
+            EXPECT_GE(inkContrast(shot), 4.5) << name << " " << label;
+        }
+        // Each picture on a dark menu's ground keeps an outline a user can see (the
+        // pictures were drawn for light menus).
+        if (palette.color(QPalette::Window).lightness() > 128)
+            continue;
+        const QRgb menuGround = palette.color(QPalette::Window).rgb();
+        for (int index = 0; index < kImageCount; ++index) {
+            QImage shot(16, 16, QImage::Format_ARGB32);
+            shot.fill(menuGround);
+            QPainter painter(&shot);
+            imageListIcon(index).paint(&painter, shot.rect());
+            painter.end();
+            // The outermost pixels that differ from the ground, row by row from both sides.
+            int visible = 0;
+            int edges = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x : {0, 15}) {
+                    const int step = x == 0 ? 1 : -1;
+                    for (int at = x; at >= 0 && at < 16; at += step)
+                        if (shot.pixel(at, y) != menuGround) {
+                            ++edges;
+                            // Within the first three pixels of the edge one stands out.
+                            double best = 1.0;
+                            for (int depth = 0; depth < 3; ++depth)
+                                best = std::max(
+                                    best,
+                                    contrast(shot.pixel(std::clamp(at + depth * step, 0, 15), y),
+                                             menuGround));
+                            if (best >= 3.0)
+                                ++visible;
+                            break;
+                        }
+                }
+            EXPECT_GE(visible * 10, edges * 9)
+                << name << " picture " << index << ": " << visible << " of " << edges;
+        }
+    }
+    QApplication::setPalette(previous);
+}

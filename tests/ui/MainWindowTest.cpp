@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
+#include "ui/ShortcutMenu.h"
 #include "ui/Unit1.h"
 #include "ui/WrappingMenuBar.h"
 
@@ -82,12 +83,15 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
     struct Item {
         const char* name;
         const char* text;
+        const char* shortcut; // shown in the menu's shortcut column
     };
-    for (const Item& item :
-         {Item{"Save1", "&Save\tCtrl+S"}, Item{"Next1", "&Next\tN"}, Item{"Print1", "&Print..."},
-          Item{"Halvenor1", "Halvenor"}, Item{"Find1", "&Find...\tCtrl+F"}}) {
+    for (const Item& item : {Item{"Save1", "&Save", "Ctrl+S"}, Item{"Next1", "&Next", "N"},
+                             Item{"Print1", "&Print...", ""}, Item{"Halvenor1", "Halvenor", ""},
+                             Item{"Find1", "&Find...", "Ctrl+F"}}) {
         ASSERT_NE(form->action(item.name), nullptr) << item.name;
         EXPECT_EQ(form->action(item.name)->text(), item.text);
+        EXPECT_EQ(form->action(item.name)->property(kShownShortcut).toString(), item.shortcut);
+        EXPECT_TRUE(form->action(item.name)->shortcut().isEmpty()) << item.name;
     }
     auto* quorvel = form->findChild<QMenu*>("Quorvel1");
     ASSERT_NE(quorvel, nullptr);

@@ -1,0 +1,39 @@
+#pragma once
+// Lets a screen reader hear each new text of the display. The focus stays where it
+// is, so the widget that has it reports the text as a change of its accessible
+// description (screen readers speak those for the focused object).
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTextDocument;
+class QWidget;
+
+namespace quenmark::ui {
+
+class ReadingNotice : public QObject {
+    Q_OBJECT
+public:
+    // The readers always describe the shown text: the panel and the display.
+    ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> readers);
+
+    // What is said for a text: a single line as it stands, a longer text by its
+    // first line and its length, as a listener can read on in the display.
+    static QString summary(const QTextDocument& document);
+
+private:
+    void queue();
+    void announce();
+    void lend(QWidget* widget, const QString& text);
+    void giveBack();
+
+    QTextDocument& document_;
+    QWidget& window_;
+    QList<QWidget*> readers_;
+    bool queued_ = false;
+    // Another focused widget of the window borrows the text until it loses the focus.
+    QPointer<QWidget> borrower_;
+    QString borrowerDescription_;
+};
+
+} // namespace quenmark::ui

@@ -1,0 +1,146 @@
+// What a screen reader learns from the main window: clean names, each new text
+// as a description change of the focused widget, and safe answers to stale offsets.
+#include "FakeDialogs.h"
+#include "WindowTesting.h"
+#include "book/BookText.h"
+#include "book/Windows1252.h"
+#include "ui/DisplayArea.h"
+#include "ui/FlashTimer.h"
+#include "ui/Unit1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace quenmark;
+using namespace quenmark::ui;
+using quenmark::ui::testing::FakeDialogs;
+
+namespace {
+
+class ScreenReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(
+            std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini", dialogs));
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+    }
+
+    // What the focused widget describes once the step and the event loop have run.
+    // NOTE: offscreen, Qt delivers no accessibility events; the AT-SPI test hears them.
+    static QString toldAfter(const std::function<void()>& step) {
+        step();
+        QApplication::processEvents();
+        return QApplication::focusWidget()->accessibleDescription();
+    }
+
+    static QString verse(int chapter, int verse) {
+        return QString::fromStdString(
+            book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)));
+    }
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
+    auto* panel = form->findChild<QWidget*>("bg");
+    ASSERT_EQ(QApplication::focusWidget(), panel);
+    form->reader().setPosition({1, 4});
+    const QString heading =
+        QString::fromStdString(book::windows1252ToUtf8(book::wholeBookLines().front()));
+    const QString notes =
+        QString::fromStdString(book::windows1252ToUtf8(book::commentaryLines().front()));
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QString told;
+    };
+    for (const Step& step : {
+             Step{"N", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_N); }, verse(1, 5)},
+             Step{"flash tick", [&] { form->Timer1Timer(); }, verse(1, 6)},
+             Step{"Home", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_Home); },
+                  verse(0, 0)},
+             Step{"whole book", [&] { form->action("All1")->trigger(); }, heading},
+             Step{"commentary", [&] { form->action("TheComment1")->trigger(); }, notes},
+         }) {
+        const QString told = toldAfter(step.run);
+        EXPECT_TRUE(told.startsWith(step.told)) << step.what << ": " << told.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), panel) << step.what;
+    }
+    // A long text is told by its first line and its length, not read out whole.
+    EXPECT_LT(toldAfter([&] { form->action("All1")->trigger(); }).size(), 80);
+
+    // Another widget with the focus borrows the text and gives its own back after.
+    auto* button = form->findChild<QToolButton*>("TBItem1");
+    button->setFocus();
+    EXPECT_EQ(toldAfter([&] { button->click(); }), verse(0, 1));
+    panel->setFocus();
+    EXPECT_TRUE(button->accessibleDescription().isEmpty());
+}
+
+TEST_F(ScreenReaderTest, EveryControlHasACleanName) {
+    // Menu items are named without the shortcut, which shows in its own column.
+    for (auto [name, spoken] : {std::pair{"Next1", "Next"},
+                                {"Save1", "Save"},
+                                {"Find1", "Find..."},
+                                {"Halvenor1", "Halvenor"}}) {
+        QAction* action = form->action(name);
+        auto* menu = qobject_cast<QMenu*>(action->associatedObjects().value(0));
+        ASSERT_NE(menu, nullptr) << name;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(
+            static_cast<int>(menu->actions().indexOf(action)));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text(QAccessible::Name), spoken) << name;
+    }
+    // Every button, the ones that bring back what a narrow window hides included.
+    for (auto* bar : {form->findChild<QWidget*>("TBToolbar1"),
+                      static_cast<QWidget*>(form->findChild<QToolBar*>("Toolbar"))})
+        for (auto* button : bar->findChildren<QToolButton*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                << button->objectName().toStdString();
+        }
+}
+
+TEST_F(ScreenReaderTest, OffsetsFromAnOlderTextAreAnsweredWithoutWarnings) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    form->action("All1")->trigger();
+    form->display().setCaret(272);
+    form->Next1Click(); // a verse far shorter than the book
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&form->display())->textInterface();
+    ASSERT_NE(text, nullptr);
+    const int count = text->characterCount();
+    EXPECT_EQ(text->text(0, count), form->display().plainText().replace("\r\n", "\n"));
+    int start = 0;
+    int end = 0;
+    for (int offset : {count, count + 1, 272, -5}) {
+        text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        text->textAfterOffset(offset, QAccessible::WordBoundary, &start, &end);
+        text->textBeforeOffset(offset, QAccessible::CharBoundary, &start, &end);
+        text->characterRect(offset);
+        text->attributes(offset, &start, &end);
+        text->setCursorPosition(offset);
+        EXPECT_GE(text->cursorPosition(), 0) << offset;
+        EXPECT_LE(text->cursorPosition(), count) << offset;
+        text->setSelection(0, 0, offset);
+        text->scrollToSubstring(offset, offset + 3);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+} // namespace
