@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 #include <ctime>
 #include <map>
-#include <tuple>
 
 namespace quenmark::ui {
 
