@@ -63,7 +63,6 @@ struct Settings {
 };
 
 inline constexpr std::string_view kSettingsSection = "Quenmark";
-inline constexpr std::string_view kSettingsFileName = "Quenmark.ini";
 
 // The section's keys as read from a document; any key that is missing or does not convert
 // keeps its default.
@@ -99,21 +98,5 @@ int heightToPoints(int height, int dpi);
 // The face to give the display after reading `read`: an empty name keeps the current face, and
 // a name longer than a font face can be is cut to 31 characters (UTF-8, never inside one).
 std::string faceNameToApply(std::string_view current, std::string_view read);
-
-// Where the settings live: beside the executable when that folder is writable, else in the
-// user's configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The
-// current directory never plays a part.
-// True for the folders a package installs into (/usr/..., /bin, /sbin, /opt/...).
-bool isSystemDirectory(const std::filesystem::path& directory);
-
-std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir);
-// The same with the environment given: null or empty values count as unset, and a relative
-// XDG_CONFIG_HOME is ignored. Gives the executable's folder even if unwritable when there is
-// no home, and an empty path when there is neither.
-std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir,
-                                       const char* xdgConfigHome, const char* home);
-
-// The folder of the running executable, or an empty path when the system does not tell.
-std::filesystem::path executableDirectory();
 
 } // namespace quenmark::settings
