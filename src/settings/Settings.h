@@ -1,10 +1,10 @@
 #pragma once
 
+#include "settings/AtomicFile.h"
 #include "settings/IniFile.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -73,21 +73,11 @@ void storeSettings(IniFile& document, const Settings& settings);
 // Reading never fails: a missing, unreadable or garbled file gives the defaults.
 Settings loadSettings(const std::filesystem::path& file) noexcept;
 
-class SettingsWriteError : public std::runtime_error {
-public:
-    explicit SettingsWriteError(const std::filesystem::path& file);
-    const std::filesystem::path& file() const noexcept { return file_; }
+using SettingsWriteError = FileWriteError;
 
-private:
-    std::filesystem::path file_;
-};
-
-// Rewrites the file with the settings, keeping its other lines. The new content replaces the
-// old file in one step, so a failed save leaves the old file as it was. Creates the file's
-// folder if needed. Throws SettingsWriteError ("Unable to write to <full path>") when the
-// system refuses, and also when an existing file cannot be read or is read-only, rather than
-// lose what it holds. Takes the chance to remove temporary files that killed saves of
-// processes no longer running left beside the file.
+// Rewrites the file with the settings, keeping its other lines, through rewriteFile: a failed
+// save leaves the old file as it was, and a refused one throws SettingsWriteError ("Unable to
+// write to <full path>").
 void saveSettings(const std::filesystem::path& file, const Settings& settings);
 
 // Font heights in pixels (negative: character height without internal leading) and sizes in
