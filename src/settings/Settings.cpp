@@ -3,8 +3,12 @@
 #include "settings/IntegerText.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace quenmark::settings {
 namespace fs = std::filesystem;
@@ -13,28 +17,132 @@ namespace {
 
 constexpr std::size_t kMaxFaceNameLength = 31;
 
-class SectionReader {
-public:
-    explicit SectionReader(const IniFile& document) : document_(document) {}
+// How a key's value is kept in the file. Booleans are written "1" or "0" and read as an integer
+// that is true unless 0; colours are written as the signed integer with the same 32 bits.
+enum class Form { Integer, Boolean, Colour, Text };
 
-    std::int32_t integer(std::string_view key, std::int32_t fallback) const {
-        const auto value = document_.readString(kSettingsSection, key);
-        return value ? convertInteger(*value, fallback) : fallback;
-    }
-    bool boolean(std::string_view key, bool fallback) const {
-        return integer(key, fallback ? 1 : 0) != 0;
-    }
-    ColorValue color(std::string_view key, ColorValue fallback) const {
-        return static_cast<ColorValue>(integer(key, static_cast<std::int32_t>(fallback)));
-    }
-    std::string string(std::string_view key, std::string_view fallback) const {
-        auto value = document_.readString(kSettingsSection, key);
-        return value ? std::move(*value) : std::string(fallback);
-    }
+// The member a key fills; the window's edges sit one level down.
+using Member = std::variant<int Settings::*, bool Settings::*, ColorValue Settings::*,
+                            std::string Settings::*, int WindowRect::*>;
 
-private:
-    const IniFile& document_;
+struct Default {
+    constexpr Default(std::int32_t value) : number(value) {}
+    constexpr Default(bool value) : number(value ? 1 : 0) {}
+    constexpr Default(const char* value) : text(value), isText(true) {}
+    std::int32_t number = 0;
+    std::string_view text;
+    bool isText = false;
 };
+
+struct Key {
+    std::string_view name;
+    Form form;
+    Default fallback;
+    Member member;
+    int readingRank;
+};
+
+// Every key of the file, in the order a save writes them; loading reads them in the order of the
+// last column instead. A default-constructed Settings takes each key's default from here.
+// clang-format off
+//   key            form           default  member                read
+constexpr Key kKeys[] = {
+    {"Color",       Form::Colour,  0,       &Settings::color,     1},
+    {"Font Color",  Form::Colour,  255,     &Settings::fontColor, 2},
+    {"Font Name",   Form::Text,    "Arial", &Settings::fontName,  3},
+    {"Font Size",   Form::Integer, 16,      &Settings::fontSize,  4},
+    {"Height",      Form::Integer, 200,     &WindowRect::height,  9},
+    {"Width",       Form::Integer, 200,     &WindowRect::width,   10},
+    {"Top",         Form::Integer, 2,       &WindowRect::top,     11},
+    {"Left",        Form::Integer, 2,       &WindowRect::left,    12},
+    {"Stay on Top", Form::Boolean, true,    &Settings::stayOnTop, 13},
+    {"Tool Bar",    Form::Boolean, true,    &Settings::toolBar,   6},
+    {"Status Bar",  Form::Boolean, true,    &Settings::statusBar, 7},
+    {"Bold",        Form::Boolean, false,   &Settings::bold,      5},
+    {"Italic",      Form::Boolean, false,   &Settings::italic,    8},
+};
+// clang-format on
+constexpr std::size_t kKeyCount = std::size(kKeys);
+
+constexpr Form formOf(const Member& member) {
+    if (std::holds_alternative<bool Settings::*>(member))
+        return Form::Boolean;
+    if (std::holds_alternative<ColorValue Settings::*>(member))
+        return Form::Colour;
+    if (std::holds_alternative<std::string Settings::*>(member))
+        return Form::Text;
+    return Form::Integer;
+}
+
+// Each row's form agrees with its member and its default, no name comes twice, and the reading
+// ranks are 1 to the number of keys, each once.
+constexpr bool tableIsConsistent() {
+    std::array<bool, kKeyCount + 1> ranked{};
+    for (const Key& key : kKeys) {
+        if (std::count_if(std::begin(kKeys), std::end(kKeys),
+                          [&](const Key& other) { return other.name == key.name; }) != 1)
+            return false;
+        if (key.form != formOf(key.member) || key.fallback.isText != (key.form == Form::Text))
+            return false;
+        if (key.readingRank < 1 || key.readingRank > static_cast<int>(kKeyCount) ||
+            ranked[static_cast<std::size_t>(key.readingRank)])
+            return false;
+        ranked[static_cast<std::size_t>(key.readingRank)] = true;
+    }
+    return true;
+}
+static_assert(tableIsConsistent());
+
+constexpr std::array<const Key*, kKeyCount> readingOrder() {
+    std::array<const Key*, kKeyCount> order{};
+    for (const Key& key : kKeys)
+        order[static_cast<std::size_t>(key.readingRank) - 1] = &key;
+    return order;
+}
+constexpr std::array<const Key*, kKeyCount> kReadingOrder = readingOrder();
+
+// Calls `use` with the key's member in `settings`, const as `settings` is.
+template <class SettingsType, class Use>
+void withMember(SettingsType& settings, const Key& key, Use&& use) {
+    std::visit(
+        [&](auto member) {
+            if constexpr (std::is_same_v<decltype(member), int WindowRect::*>)
+                use(settings.window.*member);
+            else
+                use(settings.*member);
+        },
+        key.member);
+}
+
+// Sets the key's member from the value's text in the file, or to the key's default when the
+// key is absent or its integer does not convert. A present but empty text is kept as read.
+void assign(Settings& settings, const Key& key, const std::optional<std::string>& value) {
+    withMember(settings, key, [&](auto& member) {
+        using Value = std::remove_reference_t<decltype(member)>;
+        if constexpr (std::is_same_v<Value, std::string>) {
+            member = value ? *value : std::string(key.fallback.text);
+        } else {
+            const std::int32_t number =
+                value ? convertInteger(*value, key.fallback.number) : key.fallback.number;
+            if constexpr (std::is_same_v<Value, bool>)
+                member = number != 0;
+            else
+                member = static_cast<Value>(number);
+        }
+    });
+}
+
+std::string valueText(const Settings& settings, const Key& key) {
+    std::string text;
+    withMember(settings, key, [&](const auto& member) {
+        using Value = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Value, std::string>)
+            text = member;
+        else
+            text = formatInteger(static_cast<std::int32_t>(member));
+    });
+    return text;
+}
 
 // -round(a * b / c) with halves away from zero, kept within int; c > 0.
 int negatedScale(long long a, long long b, long long c) {
@@ -53,51 +161,21 @@ int effectiveDpi(int dpi) {
 
 } // namespace
 
+Settings::Settings() {
+    for (const Key& key : kKeys)
+        assign(*this, key, std::nullopt);
+}
+
 Settings readSettings(const IniFile& document) {
-    const Settings defaults;
-    const SectionReader read(document);
     Settings result;
-    result.color = read.color("Color", defaults.color);
-    result.fontColor = read.color("Font Color", defaults.fontColor);
-    result.fontName = read.string("Font Name", defaults.fontName);
-    result.fontSize = read.integer("Font Size", defaults.fontSize);
-    result.bold = read.boolean("Bold", defaults.bold);
-    result.toolBar = read.boolean("Tool Bar", defaults.toolBar);
-    result.statusBar = read.boolean("Status Bar", defaults.statusBar);
-    result.italic = read.boolean("Italic", defaults.italic);
-    result.window.height = read.integer("Height", defaults.window.height);
-    result.window.width = read.integer("Width", defaults.window.width);
-    result.window.top = read.integer("Top", defaults.window.top);
-    result.window.left = read.integer("Left", defaults.window.left);
-    result.stayOnTop = read.boolean("Stay on Top", defaults.stayOnTop);
+    for (const Key* key : kReadingOrder)
+        assign(result, *key, document.readString(kSettingsSection, key->name));
     return result;
 }
 
 void storeSettings(IniFile& document, const Settings& settings) {
-    const auto write = [&](std::string_view key, std::string_view value) {
-        document.write(kSettingsSection, key, value);
-    };
-    const auto writeInteger = [&](std::string_view key, std::int32_t value) {
-        write(key, formatInteger(value));
-    };
-    const auto writeBoolean = [&](std::string_view key, bool value) {
-        write(key, value ? "1" : "0");
-    };
-
-    // System colours are stored as the negative numbers with the same bits.
-    writeInteger("Color", static_cast<std::int32_t>(settings.color));
-    writeInteger("Font Color", static_cast<std::int32_t>(settings.fontColor));
-    write("Font Name", settings.fontName);
-    writeInteger("Font Size", settings.fontSize);
-    writeInteger("Height", settings.window.height);
-    writeInteger("Width", settings.window.width);
-    writeInteger("Top", settings.window.top);
-    writeInteger("Left", settings.window.left);
-    writeBoolean("Stay on Top", settings.stayOnTop);
-    writeBoolean("Tool Bar", settings.toolBar);
-    writeBoolean("Status Bar", settings.statusBar);
-    writeBoolean("Bold", settings.bold);
-    writeBoolean("Italic", settings.italic);
+    for (const Key& key : kKeys)
+        document.write(kSettingsSection, key.name, valueText(settings, key));
 }
 
 Settings loadSettings(const fs::path& file) noexcept {

@@ -47,18 +47,20 @@ struct WindowRect {
     friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
-// What the settings file keeps; the initialisers are a first run's look.
+// What the settings file keeps. A default-constructed Settings is a first run's look: every
+// member holds its key's default from the table of keys in Settings.cpp.
 struct Settings {
-    ColorValue color = 0;           // display background: black
-    ColorValue fontColor = 255;     // red
-    std::string fontName = "Arial"; // as read: empty means "keep the face", see faceNameToApply
-    int fontSize = 16;              // points
-    bool bold = false;
-    bool toolBar = true;
-    bool statusBar = true;
-    bool italic = false;
-    WindowRect window{2, 2, 200, 200};
-    bool stayOnTop = true;
+    Settings();
+    ColorValue color{}; // display background
+    ColorValue fontColor{};
+    std::string fontName; // as read: empty means "keep the face", see faceNameToApply
+    int fontSize{};       // points
+    bool bold{};
+    bool toolBar{};
+    bool statusBar{};
+    bool italic{};
+    WindowRect window{};
+    bool stayOnTop{};
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
