@@ -101,17 +101,20 @@ constexpr std::array<const Key*, kKeyCount> readingOrder() {
 }
 constexpr std::array<const Key*, kKeyCount> kReadingOrder = readingOrder();
 
-// Calls `use` with the key's member in `settings`, const as `settings` is.
+// Calls `use` with the key's member in `settings`, const as `settings` is. (Not std::visit,
+// which could throw for a valueless variant and so would reach loadSettings.)
 template <class SettingsType, class Use>
 void withMember(SettingsType& settings, const Key& key, Use&& use) {
-    std::visit(
-        [&](auto member) {
-            if constexpr (std::is_same_v<decltype(member), int WindowRect::*>)
-                use(settings.window.*member);
-            else
-                use(settings.*member);
-        },
-        key.member);
+    if (const auto* integer = std::get_if<int Settings::*>(&key.member))
+        use(settings.**integer);
+    else if (const auto* edge = std::get_if<int WindowRect::*>(&key.member))
+        use(settings.window.**edge);
+    else if (const auto* boolean = std::get_if<bool Settings::*>(&key.member))
+        use(settings.**boolean);
+    else if (const auto* colour = std::get_if<ColorValue Settings::*>(&key.member))
+        use(settings.**colour);
+    else if (const auto* text = std::get_if<std::string Settings::*>(&key.member))
+        use(settings.**text);
 }
 
 // Sets the key's member from the value's text in the file, or to the key's default when the

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kContent = "[Section]\nKey=new\n";
 
 std::function<std::string(std::string)> replacedBy(std::string_view content) {
-    return [content](std::string) { return std::string(content); };
+    return [content](const std::string&) { return std::string(content); };
 }
 
 class AtomicFileTest : public TempFolderTest {};
@@ -26,7 +26,7 @@ class AtomicFileTest : public TempFolderTest {};
 TEST_F(AtomicFileTest, RewriteHandsOverTheOldBytesAndKeepsThePermissions) {
     const fs::path file = dir_ / "made" / "Quenmark.ini";
     std::vector<std::string> seen;
-    const auto appendLine = [&](std::string bytes) {
+    const auto appendLine = [&](const std::string& bytes) {
         seen.push_back(bytes);
         return bytes + "line\n";
     };
