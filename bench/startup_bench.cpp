@@ -2,6 +2,7 @@
 // iteration starts both probe processes (offscreen), which report how long after their start
 // their first frame with text was painted and their peak resident memory at that moment.
 #include "settings/Settings.h"
+#include "settings/SettingsLocation.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -3,14 +3,12 @@
 #include "settings/IntegerText.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
+#include <array>
 #include <climits>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace quenmark::settings {
 namespace fs = std::filesystem;
@@ -19,201 +17,135 @@ namespace {
 
 constexpr std::size_t kMaxFaceNameLength = 31;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now so that the caller sees a late write error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+// How a key's value is kept in the file. Booleans are written "1" or "0" and read as an integer
+// that is true unless 0; colours are written as the signed integer with the same 32 bits.
+enum class Form { Integer, Boolean, Colour, Text };
 
-private:
-    int fd_;
+// The member a key fills; the window's edges sit one level down.
+using Member = std::variant<int Settings::*, bool Settings::*, ColorValue Settings::*,
+                            std::string Settings::*, int WindowRect::*>;
+
+struct Default {
+    constexpr Default(std::int32_t value) : number(value) {}
+    constexpr Default(bool value) : number(value ? 1 : 0) {}
+    constexpr Default(const char* value) : text(value), isText(true) {}
+    std::int32_t number = 0;
+    std::string_view text;
+    bool isText = false;
 };
 
-enum class ReadStatus { Read, Missing, Failed };
-
-struct FileContent {
-    ReadStatus status = ReadStatus::Missing;
-    std::string bytes;
-    mode_t mode = 0;
+struct Key {
+    std::string_view name;
+    Form form;
+    Default fallback;
+    Member member;
+    int readingRank;
 };
 
-FileContent readWholeFile(const fs::path& file) {
-    FileContent result;
-    // Non-blocking so that a FIFO put in the file's place cannot hang start-up or shutdown.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        result.status =
-            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
-        return result;
-    }
-    FileDescriptor guard(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.status = ReadStatus::Failed;
-        return result;
-    }
-    result.mode = info.st_mode & 07777;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            result.status = ReadStatus::Failed;
-            return result;
-        }
-        result.bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    result.status = ReadStatus::Read;
-    return result;
+// Every key of the file, in the order a save writes them; loading reads them in the order of the
+// last column instead. A default-constructed Settings takes each key's default from here.
+// clang-format off
+//   key            form           default  member                read
+constexpr Key kKeys[] = {
+    {"Color",       Form::Colour,  0,       &Settings::color,     1},
+    {"Font Color",  Form::Colour,  255,     &Settings::fontColor, 2},
+    {"Font Name",   Form::Text,    "Arial", &Settings::fontName,  3},
+    {"Font Size",   Form::Integer, 16,      &Settings::fontSize,  4},
+    {"Height",      Form::Integer, 200,     &WindowRect::height,  9},
+    {"Width",       Form::Integer, 200,     &WindowRect::width,   10},
+    {"Top",         Form::Integer, 2,       &WindowRect::top,     11},
+    {"Left",        Form::Integer, 2,       &WindowRect::left,    12},
+    {"Stay on Top", Form::Boolean, true,    &Settings::stayOnTop, 13},
+    {"Tool Bar",    Form::Boolean, true,    &Settings::toolBar,   6},
+    {"Status Bar",  Form::Boolean, true,    &Settings::statusBar, 7},
+    {"Bold",        Form::Boolean, false,   &Settings::bold,      5},
+    {"Italic",      Form::Boolean, false,   &Settings::italic,    8},
+};
+// clang-format on
+constexpr std::size_t kKeyCount = std::size(kKeys);
+
+constexpr Form formOf(const Member& member) {
+    if (std::holds_alternative<bool Settings::*>(member))
+        return Form::Boolean;
+    if (std::holds_alternative<ColorValue Settings::*>(member))
+        return Form::Colour;
+    if (std::holds_alternative<std::string Settings::*>(member))
+        return Form::Text;
+    return Form::Integer;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+// Each row's form agrees with its member and its default, no name comes twice, and the reading
+// ranks are 1 to the number of keys, each once.
+constexpr bool tableIsConsistent() {
+    std::array<bool, kKeyCount + 1> ranked{};
+    for (const Key& key : kKeys) {
+        if (std::count_if(std::begin(kKeys), std::end(kKeys),
+                          [&](const Key& other) { return other.name == key.name; }) != 1)
             return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+        if (key.form != formOf(key.member) || key.fallback.isText != (key.form == Form::Text))
+            return false;
+        if (key.readingRank < 1 || key.readingRank > static_cast<int>(kKeyCount) ||
+            ranked[static_cast<std::size_t>(key.readingRank)])
+            return false;
+        ranked[static_cast<std::size_t>(key.readingRank)] = true;
     }
     return true;
 }
+static_assert(tableIsConsistent());
 
-void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+constexpr std::array<const Key*, kKeyCount> readingOrder() {
+    std::array<const Key*, kKeyCount> order{};
+    for (const Key& key : kKeys)
+        order[static_cast<std::size_t>(key.readingRank) - 1] = &key;
+    return order;
+}
+constexpr std::array<const Key*, kKeyCount> kReadingOrder = readingOrder();
+
+// Calls `use` with the key's member in `settings`, const as `settings` is. (Not std::visit,
+// which could throw for a valueless variant and so would reach loadSettings.)
+template <class SettingsType, class Use>
+void withMember(SettingsType& settings, const Key& key, Use&& use) {
+    if (const auto* integer = std::get_if<int Settings::*>(&key.member))
+        use(settings.**integer);
+    else if (const auto* edge = std::get_if<int WindowRect::*>(&key.member))
+        use(settings.window.**edge);
+    else if (const auto* boolean = std::get_if<bool Settings::*>(&key.member))
+        use(settings.**boolean);
+    else if (const auto* colour = std::get_if<ColorValue Settings::*>(&key.member))
+        use(settings.**colour);
+    else if (const auto* text = std::get_if<std::string Settings::*>(&key.member))
+        use(settings.**text);
 }
 
-// Writes a temporary file beside `target` and renames it over the target, so that readers see
-// either the old content or the new, never a part. `mode`, when given, replaces the permissions
-// the umask gives a new file.
-bool replaceFile(const fs::path& target, std::string_view content, const mode_t* mode) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
-
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir / (stem + "." + std::to_string(counter++) + ".tmp");
-        // 0666 lets the umask decide a new file's permissions, as for any file the user makes.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    FileDescriptor guard(fd);
-    bool ok = writeAll(fd, content) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
-    ok = guard.close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncDirectory(dir);
-    return true;
+// Sets the key's member from the value's text in the file, or to the key's default when the
+// key is absent or its integer does not convert. A present but empty text is kept as read.
+void assign(Settings& settings, const Key& key, const std::optional<std::string>& value) {
+    withMember(settings, key, [&](auto& member) {
+        using Value = std::remove_reference_t<decltype(member)>;
+        if constexpr (std::is_same_v<Value, std::string>) {
+            member = value ? *value : std::string(key.fallback.text);
+        } else {
+            const std::int32_t number =
+                value ? convertInteger(*value, key.fallback.number) : key.fallback.number;
+            if constexpr (std::is_same_v<Value, bool>)
+                member = number != 0;
+            else
+                member = static_cast<Value>(number);
+        }
+    });
 }
 
-// Saving through a link keeps the link and changes the file it points to, creating that file
-// when the link dangles. A loop of links is left for the save to fail on.
-fs::path resolveLink(const fs::path& file) {
-    fs::path current = file;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(current, error))
-            return current;
-        const fs::path next = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return file;
+std::string valueText(const Settings& settings, const Key& key) {
+    std::string text;
+    withMember(settings, key, [&](const auto& member) {
+        using Value = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Value, std::string>)
+            text = member;
+        else
+            text = formatInteger(static_cast<std::int32_t>(member));
+    });
+    return text;
 }
-
-bool processIsGone(pid_t pid) {
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Temporary files ".<name>.<pid>.<n>.tmp" of saves that were killed before their rename would
-// otherwise stay for good. Only those of processes that no longer exist go: a live one may be
-// in the middle of its save.
-void removeStaleTemporaries(const fs::path& target) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = "." + target.filename().string() + ".";
-    std::error_code error;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
-            continue;
-        const std::string_view rest =
-            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
-        const std::size_t dot = rest.find('.');
-        const std::string_view pidText = rest.substr(0, dot);
-        const std::string_view counterText =
-            dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-        const auto allDigits = [](std::string_view text) {
-            return !text.empty() && text.size() <= 10 &&
-                   std::all_of(text.begin(), text.end(),
-                               [](char c) { return c >= '0' && c <= '9'; });
-        };
-        if (!allDigits(pidText) || !allDigits(counterText))
-            continue;
-        const long long pid = std::stoll(std::string(pidText));
-        std::error_code statError;
-        if (pid <= INT_MAX && processIsGone(static_cast<pid_t>(pid)) &&
-            it->is_regular_file(statError) && !it->is_symlink(statError))
-            ::unlink(it->path().c_str());
-    }
-}
-
-std::string fullPath(const fs::path& file) {
-    std::error_code error;
-    const fs::path absolute = file.empty() ? file : fs::absolute(file, error);
-    return (error ? file : absolute).string();
-}
-
-class SectionReader {
-public:
-    explicit SectionReader(const IniFile& document) : document_(document) {}
-
-    std::int32_t integer(std::string_view key, std::int32_t fallback) const {
-        const auto value = document_.readString(kSettingsSection, key);
-        return value ? convertInteger(*value, fallback) : fallback;
-    }
-    bool boolean(std::string_view key, bool fallback) const {
-        return integer(key, fallback ? 1 : 0) != 0;
-    }
-    ColorValue color(std::string_view key, ColorValue fallback) const {
-        return static_cast<ColorValue>(integer(key, static_cast<std::int32_t>(fallback)));
-    }
-    std::string string(std::string_view key, std::string_view fallback) const {
-        auto value = document_.readString(kSettingsSection, key);
-        return value ? std::move(*value) : std::string(fallback);
-    }
-
-private:
-    const IniFile& document_;
-};
 
 // -round(a * b / c) with halves away from zero, kept within int; c > 0.
 int negatedScale(long long a, long long b, long long c) {
@@ -232,62 +164,27 @@ int effectiveDpi(int dpi) {
 
 } // namespace
 
-SettingsWriteError::SettingsWriteError(const fs::path& file)
-    : std::runtime_error("Unable to write to " + fullPath(file)), file_(file) {}
+Settings::Settings() {
+    for (const Key& key : kKeys)
+        assign(*this, key, std::nullopt);
+}
 
 Settings readSettings(const IniFile& document) {
-    const Settings defaults;
-    const SectionReader read(document);
     Settings result;
-    result.color = read.color("Color", defaults.color);
-    result.fontColor = read.color("Font Color", defaults.fontColor);
-    result.fontName = read.string("Font Name", defaults.fontName);
-    result.fontSize = read.integer("Font Size", defaults.fontSize);
-    result.bold = read.boolean("Bold", defaults.bold);
-    result.toolBar = read.boolean("Tool Bar", defaults.toolBar);
-    result.statusBar = read.boolean("Status Bar", defaults.statusBar);
-    result.italic = read.boolean("Italic", defaults.italic);
-    result.window.height = read.integer("Height", defaults.window.height);
-    result.window.width = read.integer("Width", defaults.window.width);
-    result.window.top = read.integer("Top", defaults.window.top);
-    result.window.left = read.integer("Left", defaults.window.left);
-    result.stayOnTop = read.boolean("Stay on Top", defaults.stayOnTop);
+    for (const Key* key : kReadingOrder)
+        assign(result, *key, document.readString(kSettingsSection, key->name));
     return result;
 }
 
 void storeSettings(IniFile& document, const Settings& settings) {
-    const auto write = [&](std::string_view key, std::string_view value) {
-        document.write(kSettingsSection, key, value);
-    };
-    const auto writeInteger = [&](std::string_view key, std::int32_t value) {
-        write(key, formatInteger(value));
-    };
-    const auto writeBoolean = [&](std::string_view key, bool value) {
-        write(key, value ? "1" : "0");
-    };
-
-    // System colours are stored as the negative numbers with the same bits.
-    writeInteger("Color", static_cast<std::int32_t>(settings.color));
-    writeInteger("Font Color", static_cast<std::int32_t>(settings.fontColor));
-    write("Font Name", settings.fontName);
-    writeInteger("Font Size", settings.fontSize);
-    writeInteger("Height", settings.window.height);
-    writeInteger("Width", settings.window.width);
-    writeInteger("Top", settings.window.top);
-    writeInteger("Left", settings.window.left);
-    writeBoolean("Stay on Top", settings.stayOnTop);
-    writeBoolean("Tool Bar", settings.toolBar);
-    writeBoolean("Status Bar", settings.statusBar);
-    writeBoolean("Bold", settings.bold);
-    writeBoolean("Italic", settings.italic);
+    for (const Key& key : kKeys)
+        document.write(kSettingsSection, key.name, valueText(settings, key));
 }
 
 Settings loadSettings(const fs::path& file) noexcept {
     try {
-        FileContent content = readWholeFile(file);
-        if (content.status != ReadStatus::Read)
-            return Settings{};
-        return readSettings(IniFile(std::move(content.bytes)));
+        std::optional<std::string> bytes = readWholeFile(file);
+        return bytes ? readSettings(IniFile(std::move(*bytes))) : Settings{};
     } catch (...) {
         // Out of memory on an absurdly large file: the defaults will do.
         return Settings{};
@@ -295,23 +192,11 @@ Settings loadSettings(const fs::path& file) noexcept {
 }
 
 void saveSettings(const fs::path& file, const Settings& settings) {
-    const fs::path target = resolveLink(file);
-    FileContent existing = readWholeFile(target);
-    // Refuse rather than replace a file whose lines we could not keep, or one made read-only.
-    if (existing.status == ReadStatus::Failed ||
-        (existing.status == ReadStatus::Read && ::access(target.c_str(), W_OK) != 0))
-        throw SettingsWriteError(file);
-
-    IniFile document(std::move(existing.bytes));
-    storeSettings(document, settings);
-
-    std::error_code error;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
-    removeStaleTemporaries(target);
-    const mode_t* keptMode = existing.status == ReadStatus::Read ? &existing.mode : nullptr;
-    if (error || target.empty() || !replaceFile(target, document.text(), keptMode))
-        throw SettingsWriteError(file);
+    rewriteFile(file, [&](std::string bytes) {
+        IniFile document(std::move(bytes));
+        storeSettings(document, settings);
+        return document.text();
+    });
 }
 
 int pointsToHeight(int points, int dpi) {
@@ -341,45 +226,6 @@ std::string faceNameToApply(std::string_view current, std::string_view read) {
             break;
     }
     return std::string(read.substr(0, cut));
-}
-
-bool isSystemDirectory(const fs::path& directory) {
-    // An installed copy: root may write there, but a file there would outlive the package.
-    const std::string text = directory.lexically_normal().string();
-    for (std::string_view prefix : {"/usr/", "/bin", "/sbin", "/opt/"}) {
-        if (text.compare(0, prefix.size(), prefix) == 0 &&
-            (prefix.back() == '/' || text.size() == prefix.size() || text[prefix.size()] == '/'))
-            return true;
-    }
-    return false;
-}
-
-fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
-                          const char* home) {
-    if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
-        ::access(executableDir.c_str(), W_OK | X_OK) == 0)
-        return executableDir / kSettingsFileName;
-    // Relative values would make the place depend on the current directory.
-    const auto usable = [](const char* value) {
-        return value != nullptr && *value != '\0' && fs::path(value).is_absolute();
-    };
-    if (usable(xdgConfigHome))
-        return fs::path(xdgConfigHome) / "quenmark" / kSettingsFileName;
-    if (usable(home))
-        return fs::path(home) / ".config" / "quenmark" / kSettingsFileName;
-    if (!executableDir.empty())
-        return executableDir / kSettingsFileName;
-    return {};
-}
-
-fs::path settingsFilePath(const fs::path& executableDir) {
-    return settingsFilePath(executableDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-}
-
-fs::path executableDirectory() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : executable.parent_path();
 }
 
 } // namespace quenmark::settings

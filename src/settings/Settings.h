@@ -1,10 +1,10 @@
 #pragma once
 
+#include "settings/AtomicFile.h"
 #include "settings/IniFile.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,23 +47,24 @@ struct WindowRect {
     friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
-// What the settings file keeps; the initialisers are a first run's look.
+// What the settings file keeps. A default-constructed Settings is a first run's look: every
+// member holds its key's default from the table of keys in Settings.cpp.
 struct Settings {
-    ColorValue color = 0;           // display background: black
-    ColorValue fontColor = 255;     // red
-    std::string fontName = "Arial"; // as read: empty means "keep the face", see faceNameToApply
-    int fontSize = 16;              // points
-    bool bold = false;
-    bool toolBar = true;
-    bool statusBar = true;
-    bool italic = false;
-    WindowRect window{2, 2, 200, 200};
-    bool stayOnTop = true;
+    Settings();
+    ColorValue color{}; // display background
+    ColorValue fontColor{};
+    std::string fontName; // as read: empty means "keep the face", see faceNameToApply
+    int fontSize{};       // points
+    bool bold{};
+    bool toolBar{};
+    bool statusBar{};
+    bool italic{};
+    WindowRect window{};
+    bool stayOnTop{};
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 inline constexpr std::string_view kSettingsSection = "Quenmark";
-inline constexpr std::string_view kSettingsFileName = "Quenmark.ini";
 
 // The section's keys as read from a document; any key that is missing or does not convert
 // keeps its default.
@@ -74,21 +75,11 @@ void storeSettings(IniFile& document, const Settings& settings);
 // Reading never fails: a missing, unreadable or garbled file gives the defaults.
 Settings loadSettings(const std::filesystem::path& file) noexcept;
 
-class SettingsWriteError : public std::runtime_error {
-public:
-    explicit SettingsWriteError(const std::filesystem::path& file);
-    const std::filesystem::path& file() const noexcept { return file_; }
+using SettingsWriteError = FileWriteError;
 
-private:
-    std::filesystem::path file_;
-};
-
-// Rewrites the file with the settings, keeping its other lines. The new content replaces the
-// old file in one step, so a failed save leaves the old file as it was. Creates the file's
-// folder if needed. Throws SettingsWriteError ("Unable to write to <full path>") when the
-// system refuses, and also when an existing file cannot be read or is read-only, rather than
-// lose what it holds. Takes the chance to remove temporary files that killed saves of
-// processes no longer running left beside the file.
+// Rewrites the file with the settings, keeping its other lines, through rewriteFile: a failed
+// save leaves the old file as it was, and a refused one throws SettingsWriteError ("Unable to
+// write to <full path>").
 void saveSettings(const std::filesystem::path& file, const Settings& settings);
 
 // Font heights in pixels (negative: character height without internal leading) and sizes in
@@ -99,21 +90,5 @@ int heightToPoints(int height, int dpi);
 // The face to give the display after reading `read`: an empty name keeps the current face, and
 // a name longer than a font face can be is cut to 31 characters (UTF-8, never inside one).
 std::string faceNameToApply(std::string_view current, std::string_view read);
-
-// Where the settings live: beside the executable when that folder is writable, else in the
-// user's configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The
-// current directory never plays a part.
-// True for the folders a package installs into (/usr/..., /bin, /sbin, /opt/...).
-bool isSystemDirectory(const std::filesystem::path& directory);
-
-std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir);
-// The same with the environment given: null or empty values count as unset, and a relative
-// XDG_CONFIG_HOME is ignored. Gives the executable's folder even if unwritable when there is
-// no home, and an empty path when there is neither.
-std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir,
-                                       const char* xdgConfigHome, const char* home);
-
-// The folder of the running executable, or an empty path when the system does not tell.
-std::filesystem::path executableDirectory();
 
 } // namespace quenmark::settings

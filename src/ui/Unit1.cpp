@@ -2,6 +2,7 @@
 
 #include "book/BookText.h"
 #include "settings/ExitSave.h"
+#include "settings/SettingsLocation.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"

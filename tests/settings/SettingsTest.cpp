@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "TempFolder.h"
 #include "settings/ExitSave.h"
 
 #include <algorithm>
@@ -47,37 +48,7 @@ constexpr std::string_view kFirstRunFile = "[Quenmark]\n"
                                            "Bold=0\n"
                                            "Italic=0\n";
 
-class SettingsFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quenmark-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
-    static void writeFile(const fs::path& file, std::string_view bytes) {
-        std::ofstream out(file, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << file;
-    }
-    static std::string readFile(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static std::vector<std::string> entries(const fs::path& dir) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path dir_;
-};
+class SettingsFileTest : public TempFolderTest {};
 
 Settings changed(const std::function<void(Settings&)>& change) {
     Settings settings;
@@ -235,32 +206,6 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(SettingsFileTest, SavingThroughALinkChangesTheLinkedFile) {
-    fs::create_directory(dir_ / "elsewhere");
-    writeFile(dir_ / "existing.ini", "");
-    fs::create_symlink("missing.ini", dir_ / "dangling.ini");
-    fs::create_symlink("dangling.ini", dir_ / "chain.ini");
-    const struct {
-        std::string link;
-        fs::path target; // what the link points to, absolute or beside it
-        fs::path written;
-    } cases[] = {
-        {"to-existing", dir_ / "existing.ini", dir_ / "existing.ini"},
-        {"to-missing", "elsewhere/new.ini", dir_ / "elsewhere" / "new.ini"},
-        {"to-missing-folder", dir_ / "made" / "new.ini", dir_ / "made" / "new.ini"},
-        {"to-chain", "chain.ini", dir_ / "missing.ini"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.link);
-        const fs::path link = dir_ / c.link;
-        fs::create_symlink(c.target, link);
-        saveSettings(link, Settings{});
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(readFile(c.written), kFirstRunFile);
-        EXPECT_EQ(loadSettings(link), Settings{});
-    }
-}
-
 TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     const fs::path file = dir_ / "Quenmark.ini";
     writeFile(file, "\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n");
@@ -270,41 +215,6 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     const std::string saved = readFile(file);
     EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n")) << saved;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
-}
-
-// A process id that was in use and is not any more.
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-TEST_F(SettingsFileTest, SaveRemovesTemporaryFilesOfEndedProcesses) {
-    const std::string dead = std::to_string(endedProcess());
-    const std::string alive = std::to_string(::getpid());
-    const std::vector<std::string> removed = {".Quenmark.ini." + dead + ".0.tmp",
-                                              ".Quenmark.ini." + dead + ".17.tmp"};
-    std::vector<std::string> kept = {
-        ".Quenmark.ini." + alive + ".0.tmp", // may be a save in progress
-        ".Quenmark.ini." + dead + ".x.tmp",  ".Quenmark.ini." + dead + ".tmp",
-        ".Other.ini." + dead + ".0.tmp",     "Quenmark.ini." + dead + ".0.tmp",
-        ".Quenmark.ini." + dead + ".0.tmp~",
-    };
-    for (const auto& name : removed)
-        writeFile(dir_ / name, "left by a killed save");
-    for (const auto& name : kept)
-        writeFile(dir_ / name, "not ours to remove");
-    fs::create_directory(dir_ / (".Quenmark.ini." + dead + ".1.tmp"));
-    kept.push_back(".Quenmark.ini." + dead + ".1.tmp"); // not a file we made
-
-    saveSettings(dir_ / "Quenmark.ini", Settings{});
-    kept.push_back("Quenmark.ini");
-    std::vector<std::string> left = entries(dir_);
-    std::sort(left.begin(), left.end());
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(left, kept);
 }
 
 // Runs `body` in a child process that then ends through exit(1), as the toolkit ends the
@@ -387,105 +297,6 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsWithThePath) {
     EXPECT_EQ(readFile(dir_ / "file.txt"), "plain file");
     EXPECT_TRUE(fs::is_directory(directory));
     EXPECT_EQ(entries(dir_).size(), 2u) << "no temporary file left behind";
-}
-
-// Runs saveSettings where permissions apply: as root, in a child process as "nobody".
-// Gives the error message, or "" when the save went through.
-std::string saveWhereRefusable(const fs::path& file) {
-    const auto attempt = [&]() -> std::string {
-        try {
-            saveSettings(file, Settings{});
-            return "";
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-    };
-    if (::geteuid() != 0)
-        return attempt();
-
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t uid = nobody ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string message = "could not drop privileges";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)
-            message = attempt();
-        [[maybe_unused]] const auto written = ::write(channel[1], message.data(), message.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string message;
-    char buffer[512];
-    ssize_t count;
-    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0)
-        message.append(buffer, static_cast<std::size_t>(count));
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return message;
-}
-
-TEST_F(SettingsFileTest, FailedRenameLeavesTheOldFileWhole) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to let another user write into a sticky folder";
-    // In a sticky folder another user may create files but not replace ours: the temporary
-    // file gets written, the rename is refused.
-    fs::permissions(dir_, fs::perms::all ^ fs::perms::group_write ^ fs::perms::others_write);
-    const fs::path shared = dir_ / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
-    const fs::path file = shared / "Quenmark.ini";
-    const std::string old = "[Quenmark]\nColor=1\n; keep me\n";
-    writeFile(file, old);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::group_write | fs::perms::others_read |
-                              fs::perms::others_write);
-
-    EXPECT_EQ(saveWhereRefusable(file), "Unable to write to " + file.string());
-    EXPECT_EQ(readFile(file), old);
-    EXPECT_EQ(entries(shared), std::vector<std::string>{"Quenmark.ini"});
-}
-
-TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
-    fs::permissions(dir_, fs::perms::all);
-    const fs::path file = dir_ / "Quenmark.ini";
-    const std::string old = "[Quenmark]\nColor=1\n";
-    writeFile(file, old);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-    EXPECT_EQ(saveWhereRefusable(file), "Unable to write to " + file.string());
-    EXPECT_EQ(readFile(file), old);
-}
-
-TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersConfiguration) {
-    const fs::path writable = fs::temp_directory_path();
-    const fs::path missing = "/nonexistent-quenmark-folder";
-    const char* const xdg = "/home/u/.cfg";
-    const char* const home = "/home/u";
-    EXPECT_EQ(settingsFilePath(writable, xdg, home), writable / "Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
-    // An installed copy keeps its settings per user even where root could write.
-    EXPECT_EQ(settingsFilePath("/usr/bin", xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
-    for (const char* system : {"/usr/bin", "/usr/local/bin", "/bin", "/sbin", "/opt/q/bin"})
-        EXPECT_TRUE(isSystemDirectory(system)) << system;
-    for (const char* own : {"/home/u/quenmark", "/tmp/build", "/binaries", "/usr"})
-        EXPECT_FALSE(isSystemDirectory(own)) << own;
-    EXPECT_EQ(settingsFilePath({}, xdg, home), "/home/u/.cfg/quenmark/Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, "", home), "/home/u/.config/quenmark/Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, "rel", home), "/home/u/.config/quenmark/Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, nullptr, home), "/home/u/.config/quenmark/Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, nullptr, "rel"), missing / "Quenmark.ini");
-    EXPECT_EQ(settingsFilePath({}, nullptr, nullptr), fs::path());
-}
-
-TEST(SettingsFilePath, FindsTheExecutablesFolder) {
-    const fs::path dir = executableDirectory();
-    EXPECT_TRUE(dir.is_absolute());
-    EXPECT_TRUE(fs::exists(dir / "settings_tests"));
 }
 
 TEST(FontSize, ConvertsBetweenPointsAndHeightRoundingToNearest) {

@@ -1,0 +1,49 @@
+#include "settings/SettingsLocation.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace quenmark::settings {
+namespace fs = std::filesystem;
+
+bool isSystemDirectory(const fs::path& directory) {
+    // An installed copy: root may write there, but a file there would outlive the package.
+    const std::string text = directory.lexically_normal().string();
+    for (std::string_view prefix : {"/usr/", "/bin", "/sbin", "/opt/"}) {
+        if (text.compare(0, prefix.size(), prefix) == 0 &&
+            (prefix.back() == '/' || text.size() == prefix.size() || text[prefix.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
+                          const char* home) {
+    if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
+        ::access(executableDir.c_str(), W_OK | X_OK) == 0)
+        return executableDir / kSettingsFileName;
+    // Relative values would make the place depend on the current directory.
+    const auto usable = [](const char* value) {
+        return value != nullptr && *value != '\0' && fs::path(value).is_absolute();
+    };
+    if (usable(xdgConfigHome))
+        return fs::path(xdgConfigHome) / "quenmark" / kSettingsFileName;
+    if (usable(home))
+        return fs::path(home) / ".config" / "quenmark" / kSettingsFileName;
+    if (!executableDir.empty())
+        return executableDir / kSettingsFileName;
+    return {};
+}
+
+fs::path settingsFilePath(const fs::path& executableDir) {
+    return settingsFilePath(executableDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+fs::path executableDirectory() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : executable.parent_path();
+}
+
+} // namespace quenmark::settings
