@@ -1,6 +1,6 @@
 #include "ui/QtUserDialogs.h"
 
-#include "settings/Settings.h"
+#include "settings/SettingsLocation.h"
 #include "ui/ErrorReport.h"
 #include "ui/LinePrompt.h"
 
