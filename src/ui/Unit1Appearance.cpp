@@ -75,7 +75,7 @@ void TForm1::zoomDisplay(int steps) {
     // Beyond this a line holds hardly a word; below one point nothing is readable.
     constexpr int kLargest = 500;
     QFont font = main_->displayFont();
-    const int points = std::clamp(pointSize(font) + steps, 1, kLargest);
+    const int points = std::clamp(pointSize() + steps, 1, kLargest);
     // The same change as the Font command, so the settings file keeps it.
     setPointSize(font, points);
     main_->setDisplayFont(font);
