@@ -1,9 +1,12 @@
 #include "ui/ReadingNotice.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QVersionNumber>
 #include <QWidget>
 
 namespace quenmark::ui {
@@ -21,6 +24,32 @@ void describe(QWidget& widget, const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
+// An invisible notification of the window: assistive technology reads its name when
+// it shows.
+class Herald : public QWidget {
+public:
+    explicit Herald(QWidget& window) : QWidget(&window) {
+        setObjectName(QStringLiteral("ReadingHerald"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        show();
+    }
+};
+
+QAccessibleInterface* heraldInterface(const QString&, QObject* object) {
+    if (auto* herald = dynamic_cast<Herald*>(object))
+        return new QAccessibleWidget(herald, QAccessible::Notification);
+    return nullptr;
+}
+
+// NOTE: Qt's AT-SPI bridge before 6.5 sends a name or description change with a
+// reference to the object instead of the new text, and Orca (43) then says nothing.
+// Orca does speak a notification that shows, reading its name from the object.
+bool descriptionsArriveWithoutText() {
+    return QLibraryInfo::version() < QVersionNumber(6, 5);
+}
+
 } // namespace
 
 ReadingNotice::ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> readers)
@@ -30,6 +59,10 @@ ReadingNotice::ReadingNotice(QTextDocument& document, QWidget& window, QList<QWi
             queue();
     });
     connect(qApp, &QApplication::focusChanged, this, [this] { giveBack(); });
+    if (descriptionsArriveWithoutText()) {
+        QAccessible::installFactory(heraldInterface); // once, however often it is asked
+        herald_ = new Herald(window_);
+    }
 }
 
 QString ReadingNotice::summary(const QTextDocument& document) {
@@ -58,6 +91,7 @@ void ReadingNotice::announce() {
     QWidget* focus = window_.focusWidget();
     if (focus && !readers_.contains(focus) && focus->window() == &window_)
         lend(focus, text);
+    herald(text);
 }
 
 void ReadingNotice::lend(QWidget* widget, const QString& text) {
@@ -67,6 +101,15 @@ void ReadingNotice::lend(QWidget* widget, const QString& text) {
         borrowerDescription_ = widget->accessibleDescription();
     }
     describe(*widget, text);
+}
+
+void ReadingNotice::herald(const QString& text) {
+    if (!herald_ || text.isEmpty())
+        return;
+    herald_->setAccessibleName(text);
+    // Shown again for each text, the same one too, as a description change is.
+    QAccessibleEvent event(herald_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ReadingNotice::giveBack() {

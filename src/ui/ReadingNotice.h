@@ -1,7 +1,8 @@
 #pragma once
 // Lets a screen reader hear each new text of the display. The focus stays where it
 // is, so the widget that has it reports the text as a change of its accessible
-// description (screen readers speak those for the focused object).
+// description (screen readers speak those for the focused object). Where the
+// platform's bridge cannot carry that text, a notification says it as well.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,6 +27,7 @@ private:
     void announce();
     void lend(QWidget* widget, const QString& text);
     void giveBack();
+    void herald(const QString& text);
 
     QTextDocument& document_;
     QWidget& window_;
@@ -34,6 +36,8 @@ private:
     // Another focused widget of the window borrows the text until it loses the focus.
     QPointer<QWidget> borrower_;
     QString borrowerDescription_;
+    // Only where description changes reach screen readers without their text.
+    QWidget* herald_ = nullptr;
 };
 
 } // namespace quenmark::ui

@@ -11,10 +11,15 @@
 //   quenmark_system_driver copy WORKDIR
 //       Whole book, Select All, Copy; writes the book's text to WORKDIR/expected.txt,
 //       prints "ready" and keeps the clipboard until standard input closes.
+//   quenmark_system_driver listen WORKDIR
+//       Places the reader before two short verses and answers the flash prompt with a
+//       quick speed; prints "window: ID", "next: TEXT" (shown after N), "tick: TEXT" (after
+//       the first flash tick) and "ready", then runs until standard input closes.
 //   quenmark_system_driver ink FILE...
 //       For each image, the number of pixels that are not white.
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "reader/Reader.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
@@ -50,6 +55,7 @@ struct Dialogs : UserDialogs {
     QtUserDialogs* real = nullptr;
     bool rangeChosen = false;
     bool rangeHidden = false;
+    std::optional<std::string> line; // the answer to every prompt
     QStringList errors;
     QStringList messages;
 
@@ -90,7 +96,7 @@ struct Dialogs : UserDialogs {
     void systemMessage(const QString& text, const QString&, QWidget*) override { messages << text; }
     std::optional<std::string> askLine(std::string_view, std::string_view,
                                        std::string_view) override {
-        return std::nullopt;
+        return line;
     }
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
@@ -120,6 +126,41 @@ int fewestPages(const QPrinter& printer, const QFont& font) {
     return (lines + linesPerPage - 1) / linesPerPage;
 }
 
+QString shownLine(int chapter, int verse) {
+    return QString::fromStdString(book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)))
+        .trimmed();
+}
+
+// The verse before the shortest pair of verses that follow each other in a chapter,
+// so that flash mode ticks soon.
+reader::Position beforeAShortPair() {
+    reader::Position best;
+    qsizetype shortest = -1;
+    for (int chapter = 0; chapter < book::kChapterCount; ++chapter)
+        for (int verse = 0; verse + 2 < book::verseCount(chapter); ++verse) {
+            const qsizetype length =
+                shownLine(chapter, verse + 1).size() + shownLine(chapter, verse + 2).size();
+            if (shortest < 0 || length < shortest) {
+                shortest = length;
+                best = {chapter, verse};
+            }
+        }
+    return best;
+}
+
+// Runs until standard input closes, or two minutes at most.
+int serveUntilInputCloses(QApplication& app) {
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
+            QApplication::quit();
+    });
+    QTimer::singleShot(120000, &app, &QApplication::quit);
+    say(QStringLiteral("ready"));
+    return QApplication::exec();
+}
+
 int countInk(const QStringList& files) {
     for (const QString& file : files) {
         const QImage image = QImage(file).convertToFormat(QImage::Format_Grayscale8);
@@ -144,8 +185,9 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("ink"))
         return countInk(args.mid(2));
     if (args.size() != 3) {
-        std::fputs("usage: quenmark_system_driver print|print-cancel|print-range|copy WORKDIR\n",
-                   stderr);
+        std::fputs(
+            "usage: quenmark_system_driver print|print-cancel|print-range|copy|listen WORKDIR\n",
+            stderr);
         return 2;
     }
     const QString& mode = args[1];
@@ -190,15 +232,17 @@ int main(int argc, char** argv) {
 
         // NOTE: X has no clipboard of its own: the contents go when this process
         // ends, so it serves them until the script has read them.
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
-            char buffer[256];
-            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-                QApplication::quit();
-        });
-        QTimer::singleShot(120000, &app, &QApplication::quit);
-        say(QStringLiteral("ready"));
-        return QApplication::exec();
+        return serveUntilInputCloses(app);
+    }
+
+    if (mode == QLatin1String("listen")) {
+        const reader::Position start = beforeAShortPair();
+        form.reader().setPosition(start);
+        dialogs.line.emplace("5"); // a quick first tick
+        say(QStringLiteral("window: %1").arg(form.winId()));
+        say(QStringLiteral("next: ") + shownLine(start.chapter, start.verse + 1));
+        say(QStringLiteral("tick: ") + shownLine(start.chapter, start.verse + 2));
+        return serveUntilInputCloses(app);
     }
     std::fputs("unknown mode\n", stderr);
     return 2;

@@ -9,16 +9,7 @@ need xclip unrtf iconv
 make_work
 start_xvfb
 
-mkfifo "$work/stdin"
-"$driver" copy "$work" <"$work/stdin" >"$work/out" 2>"$work/err" &
-driver_pid=$!
-exec 8>"$work/stdin" # the driver keeps the clipboard until this closes
-for _ in $(seq 1 300); do
-    grep -qx ready "$work/out" && break
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver stopped: $(cat "$work/out" "$work/err")"
-    sleep 0.1
-done
-grep -qx ready "$work/out" || fail "driver not ready"
+start_driver copy # it keeps the clipboard until stop_driver
 grep -q "^error:" "$work/out" && fail "$(cat "$work/out")"
 
 clip() { xclip -selection clipboard -o -t "$1"; }
@@ -44,7 +35,5 @@ else
         fail "the RTF's text has not the book's lines"
 fi
 
-exec 8>&-
-wait "$driver_pid" || fail "driver failed"
-driver_pid=""
+stop_driver
 echo "clipboard held $(wc -l <"$work/text") lines as plain text and RTF"

@@ -9,6 +9,7 @@ cups_pid=""
 xvfb_pid=""
 weston_pid=""
 driver_pid=""
+bus_pids="" # the session bus and the accessibility bus's programs, last started first
 
 fail() {
     echo "FAIL: $*" >&2
@@ -36,6 +37,9 @@ stop_pid() {
 cleanup() {
     status=$?
     stop_pid "$driver_pid"
+    for pid in $bus_pids; do
+        stop_pid "$pid"
+    done
     stop_pid "$xvfb_pid"
     stop_pid "$weston_pid"
     stop_pid "$cups_pid"
@@ -142,4 +146,73 @@ start_weston() {
         sleep 0.1
     done
     fail "weston did not start"
+}
+
+# Starts "$driver MODE $work" and waits for its "ready"; it runs on until
+# stop_driver closes its standard input.
+start_driver() {
+    mkfifo "$work/stdin"
+    "$driver" "$1" "$work" <"$work/stdin" >"$work/out" 2>"$work/err" &
+    driver_pid=$!
+    exec 8>"$work/stdin"
+    for _ in $(seq 1 300); do
+        grep -qx ready "$work/out" && return 0
+        kill -0 "$driver_pid" 2>/dev/null || fail "driver stopped: $(cat "$work/out" "$work/err")"
+        sleep 0.1
+    done
+    fail "driver not ready"
+}
+
+stop_driver() {
+    exec 8>&-
+    wait "$driver_pid" || fail "driver failed: $(cat "$work/err")"
+    driver_pid=""
+}
+
+# Starts a session bus of this run's own with the accessibility bus beside it, as
+# a desktop session does, and exports its address; Qt programs started afterwards
+# with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 talk to assistive technology on it.
+# Call after start_xvfb: the bus's address is also put on the X display.
+start_atspi() {
+    need dbus-daemon dbus-send
+    launcher=/usr/libexec/at-spi-bus-launcher
+    registry=/usr/libexec/at-spi2-registryd
+    for tool in "$launcher" "$registry"; do
+        if [ ! -x "$tool" ]; then
+            echo "SKIP: $tool is missing (at-spi2-core, see tools/debian-packages.txt)"
+            exit "$SKIP"
+        fi
+    done
+    : >"$work/session-bus"
+    dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \
+        >"$work/dbus.log" 2>&1 &
+    bus_pids="$!"
+    for _ in $(seq 1 100); do
+        [ -s "$work/session-bus" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/session-bus" ] || fail "no session bus: $(cat "$work/dbus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+
+    "$launcher" --launch-immediately >"$work/at-spi-bus.log" 2>&1 &
+    bus_pids="$! $bus_pids"
+    a11y=""
+    for _ in $(seq 1 100); do
+        a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+            org.a11y.Bus.GetAddress 2>/dev/null | tr -d ' ') || true
+        [ -n "$a11y" ] && break
+        sleep 0.1
+    done
+    [ -n "$a11y" ] || fail "no accessibility bus: $(cat "$work/at-spi-bus.log")"
+
+    "$registry" >"$work/registryd.log" 2>&1 &
+    bus_pids="$! $bus_pids"
+    for _ in $(seq 1 100); do
+        dbus-send --bus="$a11y" --print-reply=literal --dest=org.freedesktop.DBus / \
+            org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null |
+            grep -q true && return 0
+        sleep 0.1
+    done
+    fail "the accessibility registry did not start: $(cat "$work/registryd.log")"
 }

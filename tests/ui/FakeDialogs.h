@@ -90,10 +90,13 @@ private:
             onCall(call);
     }
     template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& answers) {
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = std::move(answers.front());
-        answers.pop_front();
+        // NOTE: gcc 12 warns of an uninitialised QString (-Wmaybe-uninitialized) when the
+        // answer is move-constructed from the queue; swapping it out is quiet.
+        std::optional<T> answer;
+        if (!answers.empty()) {
+            answer.swap(answers.front());
+            answers.pop_front();
+        }
         return answer;
     }
     static std::optional<bool> next(std::deque<bool>& answers) {

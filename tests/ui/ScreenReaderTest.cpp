@@ -76,6 +76,12 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
         const QString told = toldAfter(step.run);
         EXPECT_TRUE(told.startsWith(step.told)) << step.what << ": " << told.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), panel) << step.what;
+        // Where the platform's bridge needs it, a notification carries the same text.
+        if (auto* herald = form->findChild<QWidget*>("ReadingHerald")) {
+            QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(herald);
+            EXPECT_EQ(notice->role(), QAccessible::Notification);
+            EXPECT_EQ(notice->text(QAccessible::Name), told) << step.what;
+        }
     }
     // A long text is told by its first line and its length, not read out whole.
     EXPECT_LT(toldAfter([&] { form->action("All1")->trigger(); }).size(), 80);
