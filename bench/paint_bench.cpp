@@ -2,11 +2,12 @@
 // command) to the end of the display's first paint after it, interleaved press by press with
 // a bare QTextEdit doing the same work. Prints median and p95 per command as a table.
 //
-//   paint_bench [--presses N] [--only NAME] [--side quenmark|baseline|both]
+//   paint_bench [--presses N] [--only NAME[;NAME...]] [--side quenmark|baseline|both]
 //
 // Runs wherever QT_QPA_PLATFORM points (offscreen unless set); QT_SCALE_FACTOR=2 gives the
-// doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what one press
-// costs until the view is idle again (layouts included) and nothing of the set-up.
+// doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what the presses
+// cost until the view is idle again (idle-time layout included) and nothing of the set-up;
+// '*pressUntilPaint*' counts only what comes before the first paint.
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "ui/DisplayArea.h"
@@ -23,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +43,7 @@ using namespace quenmark;
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60;
-constexpr int kSettleMs = 60; // the bare view's idle layout is done well within this
+constexpr int kSettleMs = 60; // at least; then until the last line is laid out
 
 // Colour and font commands get their answers without a dialog: each press alternates.
 class AlternatingDialogs : public ui::UserDialogs {
@@ -142,7 +145,7 @@ enum class Shown { Verse, WholeBook, Other };
 
 // One side of the comparison: a window whose display is watched, and how it does each command.
 struct Side {
-    QWidget* window = nullptr;
+    QTextEdit* view = nullptr;
     std::unique_ptr<PaintWatch> watch;
     Shown shown = Shown::Other;
     std::function<void(Shown)> show; // untimed: puts a verse or the whole book on show
@@ -158,6 +161,7 @@ struct Command {
 
 struct Samples {
     std::vector<double> ms;
+    std::vector<double> commandMs; // of which in the command itself, before the event loop
     int missed = 0;
 };
 
@@ -169,29 +173,50 @@ double quantile(std::vector<double> values, double q) {
     return values[index];
 }
 
-// Kept out of line so that a profiler can collect exactly the presses (see the top).
-[[gnu::noinline]] qint64 pressAndSettle(PaintWatch& watch, const std::function<void()>& press,
-                                        const QElapsedTimer& clock) {
+// Until the text view has laid out its last line (Qt lays out the rest of a long text in
+// idle time), so that the next press starts from rest.
+void settle(const QTextEdit& view) {
+    runEventsFor(kSettleMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (view.document()->lastBlock().layout()->lineCount() == 0 && waited.elapsed() < 20000)
+        runEventsFor(5);
+}
+
+qint64 commandNs = 0;
+
+// Both kept out of line so that a profiler can collect exactly the presses (see the top).
+[[gnu::noinline]] qint64 pressUntilPaint(PaintWatch& watch, const std::function<void()>& press,
+                                         const QElapsedTimer& clock) {
     watch.arm();
     const qint64 start = clock.nsecsElapsed();
     press();
+    commandNs = clock.nsecsElapsed() - start;
     const qint64 painted = watch.waitForPaint();
-    runEventsFor(kSettleMs);
     return painted < 0 ? -1 : painted - start;
+}
+
+[[gnu::noinline]] qint64 pressAndSettle(const QTextEdit& view, PaintWatch& watch,
+                                        const std::function<void()>& press,
+                                        const QElapsedTimer& clock) {
+    const qint64 ns = pressUntilPaint(watch, press, clock);
+    settle(view);
+    return ns;
 }
 
 void press(Side& side, const Command& command, const std::function<void()>& work,
            const QElapsedTimer& clock, Samples& samples) {
     if (side.shown != command.from) {
         side.show(command.from);
-        runEventsFor(kSettleMs);
+        settle(*side.view);
     }
-    const qint64 ns = pressAndSettle(*side.watch, work, clock);
+    const qint64 ns = pressAndSettle(*side.view, *side.watch, work, clock);
     side.shown = command.to;
     if (ns < 0)
         ++samples.missed;
     else
         samples.ms.push_back(static_cast<double>(ns) / 1e6);
+    samples.commandMs.push_back(static_cast<double>(commandNs) / 1e6);
 }
 
 void sendKey(QWidget& window, int key, const QString& text) {
@@ -207,10 +232,11 @@ QString cell(const Samples& samples) {
         return QStringLiteral("no paint");
     const long over = std::count_if(samples.ms.begin(), samples.ms.end(),
                                     [](double ms) { return ms > kFrameMs; });
-    QString text = QStringLiteral("%1 / %2 (%3 over a frame)")
+    QString text = QStringLiteral("%1 / %2 (%3 over a frame; command %4)")
                        .arg(quantile(samples.ms, 0.5), 0, 'f', 1)
                        .arg(quantile(samples.ms, 0.95), 0, 'f', 1)
-                       .arg(over);
+                       .arg(over)
+                       .arg(quantile(samples.commandMs, 0.5), 0, 'f', 1);
     if (samples.missed)
         text += QStringLiteral(", %1 without paint").arg(samples.missed);
     return text;
@@ -225,13 +251,13 @@ int main(int argc, char** argv) {
     qtHandler = qInstallMessageHandler(quietRaise);
 
     int presses = 40;
-    QString only;
+    QStringList only;
     QString sides = QStringLiteral("both");
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--presses") == 0)
             presses = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--only") == 0)
-            only = QString::fromLocal8Bit(argv[i + 1]);
+            only = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(';'));
         else if (std::strcmp(argv[i], "--side") == 0)
             sides = QString::fromLocal8Bit(argv[i + 1]);
     }
@@ -269,7 +295,7 @@ int main(int argc, char** argv) {
     const auto bareVerse = [&] { bare.setPlainText(verses[nextVerse++ % verses.size()]); };
 
     Side ours;
-    ours.window = &form;
+    ours.view = &display;
     ours.watch = std::make_unique<PaintWatch>(display.viewport(), clock);
     ours.show = [&](Shown shown) {
         if (shown == Shown::WholeBook)
@@ -280,7 +306,7 @@ int main(int argc, char** argv) {
         ours.shown = shown;
     };
     Side base;
-    base.window = &bare;
+    base.view = &bare;
     base.watch = std::make_unique<PaintWatch>(bare.viewport(), clock);
     base.show = [&](Shown shown) {
         if (shown == Shown::WholeBook)
@@ -357,7 +383,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < presses; ++round) {
         for (size_t index = 0; index < commands.size(); ++index) {
             const Command& command = commands[index];
-            if (!only.isEmpty() && only != QLatin1String(command.name))
+            if (!only.isEmpty() && !only.contains(QLatin1String(command.name)))
                 continue;
             if (runOurs)
                 press(ours, command, command.quenmark, clock, oursSamples[index]);
@@ -372,7 +398,7 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()));
     std::printf("| Command | Quenmark | bare QTextEdit |\n| --- | --- | --- |\n");
     for (size_t index = 0; index < commands.size(); ++index) {
-        if (!only.isEmpty() && only != QLatin1String(commands[index].name))
+        if (!only.isEmpty() && !only.contains(QLatin1String(commands[index].name)))
             continue;
         std::printf("| %s | %s | %s |\n", commands[index].name,
                     qPrintable(runOurs ? cell(oursSamples[index]) : QStringLiteral("-")),

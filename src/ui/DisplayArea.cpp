@@ -114,9 +114,17 @@ DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent) {
 }
 
 void DisplayArea::clear() {
-    QTextCursor cursor = editCursor();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
+    if (updateDepth_ == 0 || !changedInUpdate_) {
+        // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
+        // after it count as a new document, which Qt lays out lazily: the visible part
+        // first, the rest in idle time. Removing the text through a cursor instead makes
+        // the end of the edit block lay out every line before anything is drawn.
+        document()->clear();
+    } else {
+        QTextCursor cursor = editCursor();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    }
     scrollPending_ = false;
 }
 
@@ -124,6 +132,12 @@ void DisplayArea::beginUpdate() {
     if (updateDepth_++ > 0)
         return;
     setUpdatesEnabled(false);
+    changedInUpdate_ = false;
+    // NOTE: every size the layout reports makes QTextEdit show or hide its scroll bar and
+    // lay out the visible lines again at the new width; in the middle of an update (the
+    // text cleared, then filled) that flips the bar several times. The size is handed
+    // over once, at the end.
+    document()->documentLayout()->blockSignals(true);
     // One edit block for the whole update: the layout then runs once, not per line.
     batch_ = QTextCursor(document());
     batch_.beginEditBlock();
@@ -134,6 +148,8 @@ void DisplayArea::endUpdate() {
         return;
     batch_.endEditBlock();
     batch_ = QTextCursor();
+    document()->documentLayout()->blockSignals(false);
+    handOverSize();
     if (scrollPending_) {
         scrollPending_ = false;
         showCaret();
@@ -150,6 +166,7 @@ void DisplayArea::appendLine(std::string_view line) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(decodeLine(line), QTextCharFormat());
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    changedInUpdate_ = true;
     // A caret already at the end moves along with the insertion; setting it again on
     // every line would lay out the view each time.
     QTextCursor caret = textCursor();
@@ -224,11 +241,20 @@ void DisplayArea::requestScroll() {
         showCaret();
 }
 
-void DisplayArea::showCaret() {
+void DisplayArea::handOverSize() {
     // NOTE: QTextEdit takes the new document height from the layout on a zero timer, so
     // right after a big change the scroll range is still the old one; hand it over now.
+    // Only the lines up to the caret are laid out for it (asking for documentSize() would
+    // lay out all of them first); QTextEdit reckons the height of the rest from them.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    emit layout->documentSizeChanged(layout->documentSize());
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(std::max(cursor.position(), cursor.anchor()));
+    const QRectF reached = layout->blockBoundingRect(last);
+    emit layout->documentSizeChanged(QSizeF(document()->textWidth(), reached.bottom()));
+}
+
+void DisplayArea::showCaret() {
+    handOverSize();
     ensureCursorVisible();
     // NOTE: ensureCursorVisible leaves the document margin beyond the first and the last
     // line out of view.
