@@ -385,10 +385,23 @@ int main(int argc, char** argv) {
             const Command& command = commands[index];
             if (!only.isEmpty() && !only.contains(QLatin1String(command.name)))
                 continue;
-            if (runOurs)
-                press(ours, command, command.quenmark, clock, oursSamples[index]);
-            if (runBase)
-                press(base, command, command.baseline, clock, baseSamples[index]);
+            // Each goes first in every other round, so neither always meets the other's
+            // leftovers (idle layout, caches) first.
+            const auto pressOurs = [&] {
+                if (runOurs)
+                    press(ours, command, command.quenmark, clock, oursSamples[index]);
+            };
+            const auto pressBase = [&] {
+                if (runBase)
+                    press(base, command, command.baseline, clock, baseSamples[index]);
+            };
+            if (round % 2 == 0) {
+                pressOurs();
+                pressBase();
+            } else {
+                pressBase();
+                pressOurs();
+            }
         }
     }
 

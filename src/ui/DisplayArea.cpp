@@ -24,12 +24,20 @@ namespace quenmark::ui {
 
 namespace {
 
-QString decodeLine(std::string_view line) {
-    QString text(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
+// Each line decoded and followed by a paragraph break, which QTextCursor::insertText turns
+// into a new block with the block format at the cursor.
+QString decodeLines(std::span<const std::string_view> lines) {
+    qsizetype size = 0;
+    for (std::string_view line : lines)
+        size += static_cast<qsizetype>(line.size()) + 1;
+    QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
-    for (char byte : line)
-        *out++ = QChar(
-            static_cast<char16_t>(book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+    for (std::string_view line : lines) {
+        for (char byte : line)
+            *out++ = QChar(static_cast<char16_t>(
+                book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+        *out++ = QChar::ParagraphSeparator;
+    }
     return text;
 }
 
@@ -162,10 +170,20 @@ bool DisplayArea::updating() const {
 }
 
 void DisplayArea::appendLine(std::string_view line) {
+    appendText(decodeLines(std::span(&line, 1)));
+}
+
+void DisplayArea::appendLines(std::span<const std::string_view> lines) {
+    beginUpdate();
+    // One insertion for all of them: an insertion per line costs more than their layout.
+    appendText(decodeLines(lines));
+    endUpdate();
+}
+
+void DisplayArea::appendText(const QString& text) {
     QTextCursor cursor = editCursor();
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(decodeLine(line), QTextCharFormat());
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(text, QTextCharFormat());
     changedInUpdate_ = true;
     // A caret already at the end moves along with the insertion; setting it again on
     // every line would lay out the view each time.
@@ -176,13 +194,6 @@ void DisplayArea::appendLine(std::string_view line) {
     }
     // The view stays where it is (at the top after a clear): a reader wants a long
     // verse's beginning, not its end. Callers scroll on purpose.
-}
-
-void DisplayArea::appendLines(std::span<const std::string_view> lines) {
-    beginUpdate();
-    for (std::string_view line : lines)
-        appendLine(line);
-    endUpdate();
 }
 
 void DisplayArea::replaceLines(std::span<const std::string_view> lines) {

@@ -86,6 +86,7 @@ private:
     int toCrlf(int documentPosition) const;
     int toDocument(int crlfPosition) const;
     QTextCursor editCursor() const;
+    void appendText(const QString& text); // lines, each ended by a paragraph separator
     void setCursorKeepingScroll(const QTextCursor& cursor);
     void requestScroll();
     void handOverSize();
