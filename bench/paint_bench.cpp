@@ -141,7 +141,9 @@ QString joined(std::span<const std::string_view> lines) {
     return text.join(QLatin1Char('\n'));
 }
 
-enum class Shown { Verse, WholeBook, Other };
+// WholeBook is the whole book with the find dialog open (Find Next needs it); A alone leaves
+// WholeBookAlone.
+enum class Shown { Verse, WholeBook, WholeBookAlone, Other };
 
 // One side of the comparison: a window whose display is watched, and how it does each command.
 struct Side {
@@ -333,7 +335,7 @@ int main(int argc, char** argv) {
         {"Home", Shown::Verse, Shown::Verse, key(Qt::Key_Home, ""), bareVerse},
         {"End", Shown::Verse, Shown::Verse, key(Qt::Key_End, ""), bareVerse},
         {"N, whole book shown", Shown::WholeBook, Shown::Verse, key(Qt::Key_N, "n"), bareVerse},
-        {"A (whole book)", Shown::Verse, Shown::WholeBook, key(Qt::Key_A, "a"),
+        {"A (whole book)", Shown::Verse, Shown::WholeBookAlone, key(Qt::Key_A, "a"),
          [&] { bare.setPlainText(wholeBook); }},
         {"The Comment", Shown::Verse, Shown::Other, [&] { form.action("TheComment1")->trigger(); },
          [&] {
