@@ -8,6 +8,7 @@
 // doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what the presses
 // cost until the view is idle again (idle-time layout included) and nothing of the set-up;
 // '*pressUntilPaint*' counts only what comes before the first paint.
+#include "SilentDialogs.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "ui/DisplayArea.h"
@@ -46,17 +47,10 @@ constexpr double kFrameMs = 1000.0 / 60;
 constexpr int kSettleMs = 60; // at least; then until the last line is laid out
 
 // Colour and font commands get their answers without a dialog: each press alternates.
-class AlternatingDialogs : public ui::UserDialogs {
+class AlternatingDialogs : public bench::SilentDialogs {
 public:
     int colorRound = 0;
     int fontRound = 0;
-    std::optional<std::string> askLine(std::string_view, std::string_view,
-                                       std::string_view) override {
-        return std::nullopt;
-    }
-    void plainMessage(const QString&) override {}
-    void systemMessage(const QString&, const QString&, QWidget*) override {}
-    void errorBox(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
     std::optional<QColor> chooseColor(const QColor&) override {
         return ++colorRound % 2 ? QColor(Qt::darkBlue) : QColor(Qt::darkRed);
     }
@@ -65,9 +59,6 @@ public:
         font.setPointSize(++fontRound % 2 ? 13 : 12);
         return ui::FontChoice{font, initial.color};
     }
-    std::optional<QString> chooseSaveFile(const QString&) override { return std::nullopt; }
-    bool choosePrinter(QPrinter&) override { return false; }
-    void openExternally(const QString&) override {}
 };
 
 // Lets a widget's paint event run inside the filter, so its end can be timed.
