@@ -157,10 +157,11 @@ void DisplayArea::endUpdate() {
     batch_.endEditBlock();
     batch_ = QTextCursor();
     document()->documentLayout()->blockSignals(false);
-    handOverSize();
     if (scrollPending_) {
         scrollPending_ = false;
         showCaret();
+    } else {
+        handOverSize();
     }
     setUpdatesEnabled(true); // repaints
 }
@@ -186,7 +187,7 @@ void DisplayArea::appendText(const QString& text) {
     cursor.insertText(text, QTextCharFormat());
     changedInUpdate_ = true;
     // A caret already at the end moves along with the insertion; setting it again on
-    // every line would lay out the view each time.
+    // every append would lay out the view each time.
     QTextCursor caret = textCursor();
     if (caret.hasSelection() || !caret.atEnd()) {
         caret.movePosition(QTextCursor::End);
