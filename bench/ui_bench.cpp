@@ -1,6 +1,7 @@
 // The window's commands, offscreen, each beside a baseline of plain Qt doing the same work:
 // the whole-book view, Find Next over the whole book, save, the settings at start and exit,
 // and the flash timer's accuracy.
+#include "SilentDialogs.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
@@ -28,24 +29,7 @@ using namespace quenmark;
 
 namespace {
 
-class SilentDialogs : public ui::UserDialogs {
-public:
-    QString saveTo;
-    std::optional<std::string> askLine(std::string_view, std::string_view,
-                                       std::string_view) override {
-        return std::nullopt;
-    }
-    void plainMessage(const QString&) override {}
-    void systemMessage(const QString&, const QString&, QWidget*) override {}
-    void errorBox(const QString& text) override { qFatal("error box: %s", qPrintable(text)); }
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-    std::optional<ui::FontChoice> chooseFont(const ui::FontChoice&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseSaveFile(const QString&) override { return saveTo; }
-    bool choosePrinter(QPrinter&) override { return false; }
-    void openExternally(const QString&) override {}
-};
+using bench::SilentDialogs;
 
 // One shown window for the whole run, as a user has it after start-up.
 struct Window {

@@ -25,12 +25,20 @@ namespace quenmark::ui {
 
 namespace {
 
-QString decodeLine(std::string_view line) {
-    QString text(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
+// Each line decoded and followed by a paragraph break, which QTextCursor::insertText turns
+// into a new block with the block format at the cursor.
+QString decodeLines(std::span<const std::string_view> lines) {
+    qsizetype size = 0;
+    for (std::string_view line : lines)
+        size += static_cast<qsizetype>(line.size()) + 1;
+    QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
-    for (char byte : line)
-        *out++ = QChar(
-            static_cast<char16_t>(book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+    for (std::string_view line : lines) {
+        for (char byte : line)
+            *out++ = QChar(static_cast<char16_t>(
+                book::windows1252CodePoint(static_cast<unsigned char>(byte))));
+        *out++ = QChar::ParagraphSeparator;
+    }
     return text;
 }
 
@@ -116,9 +124,17 @@ DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent) {
 }
 
 void DisplayArea::clear() {
-    QTextCursor cursor = editCursor();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
+    if (updateDepth_ == 0 || !changedInUpdate_) {
+        // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
+        // after it count as a new document, which Qt lays out lazily: the visible part
+        // first, the rest in idle time. Removing the text through a cursor instead makes
+        // the end of the edit block lay out every line before anything is drawn.
+        document()->clear();
+    } else {
+        QTextCursor cursor = editCursor();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    }
     scrollPending_ = false;
 }
 
@@ -126,6 +142,12 @@ void DisplayArea::beginUpdate() {
     if (updateDepth_++ > 0)
         return;
     setUpdatesEnabled(false);
+    changedInUpdate_ = false;
+    // NOTE: every size the layout reports makes QTextEdit show or hide its scroll bar and
+    // lay out the visible lines again at the new width; in the middle of an update (the
+    // text cleared, then filled) that flips the bar several times. The size is handed
+    // over once, at the end.
+    document()->documentLayout()->blockSignals(true);
     // One edit block for the whole update: the layout then runs once, not per line.
     batch_ = QTextCursor(document());
     batch_.beginEditBlock();
@@ -136,9 +158,12 @@ void DisplayArea::endUpdate() {
         return;
     batch_.endEditBlock();
     batch_ = QTextCursor();
+    document()->documentLayout()->blockSignals(false);
     if (scrollPending_) {
         scrollPending_ = false;
         showCaret();
+    } else {
+        handOverSize();
     }
     setUpdatesEnabled(true); // repaints
 }
@@ -148,12 +173,23 @@ bool DisplayArea::updating() const {
 }
 
 void DisplayArea::appendLine(std::string_view line) {
+    appendText(decodeLines(std::span(&line, 1)));
+}
+
+void DisplayArea::appendLines(std::span<const std::string_view> lines) {
+    beginUpdate();
+    // One insertion for all of them: an insertion per line costs more than their layout.
+    appendText(decodeLines(lines));
+    endUpdate();
+}
+
+void DisplayArea::appendText(const QString& text) {
     QTextCursor cursor = editCursor();
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(decodeLine(line), QTextCharFormat());
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText(text, QTextCharFormat());
+    changedInUpdate_ = true;
     // A caret already at the end moves along with the insertion; setting it again on
-    // every line would lay out the view each time.
+    // every append would lay out the view each time.
     QTextCursor caret = textCursor();
     if (caret.hasSelection() || !caret.atEnd()) {
         caret.movePosition(QTextCursor::End);
@@ -161,13 +197,6 @@ void DisplayArea::appendLine(std::string_view line) {
     }
     // The view stays where it is (at the top after a clear): a reader wants a long
     // verse's beginning, not its end. Callers scroll on purpose.
-}
-
-void DisplayArea::appendLines(std::span<const std::string_view> lines) {
-    beginUpdate();
-    for (std::string_view line : lines)
-        appendLine(line);
-    endUpdate();
 }
 
 void DisplayArea::replaceLines(std::span<const std::string_view> lines) {
@@ -226,11 +255,20 @@ void DisplayArea::requestScroll() {
         showCaret();
 }
 
-void DisplayArea::showCaret() {
+void DisplayArea::handOverSize() {
     // NOTE: QTextEdit takes the new document height from the layout on a zero timer, so
     // right after a big change the scroll range is still the old one; hand it over now.
+    // Only the lines up to the caret are laid out for it (asking for documentSize() would
+    // lay out all of them first); QTextEdit reckons the height of the rest from them.
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    emit layout->documentSizeChanged(layout->documentSize());
+    const QTextCursor cursor = textCursor();
+    const QTextBlock last = document()->findBlock(std::max(cursor.position(), cursor.anchor()));
+    const QRectF reached = layout->blockBoundingRect(last);
+    emit layout->documentSizeChanged(QSizeF(document()->textWidth(), reached.bottom()));
+}
+
+void DisplayArea::showCaret() {
+    handOverSize();
     ensureCursorVisible();
     // NOTE: ensureCursorVisible leaves the document margin beyond the first and the last
     // line out of view.

@@ -86,8 +86,10 @@ private:
     int toCrlf(int documentPosition) const;
     int toDocument(int crlfPosition) const;
     QTextCursor editCursor() const;
+    void appendText(const QString& text); // lines, each ended by a paragraph separator
     void setCursorKeepingScroll(const QTextCursor& cursor);
     void requestScroll();
+    void handOverSize();
     void showCaret();
     void applyColors();
     void queueColors();
@@ -101,7 +103,8 @@ private:
     bool colorsQueued_ = false;
     int updateDepth_ = 0;
     bool scrollPending_ = false;
-    QTextCursor batch_; // holds the edit block of an open update
+    bool changedInUpdate_ = false; // lines appended since the outermost update began
+    QTextCursor batch_;            // holds the edit block of an open update
 };
 
 } // namespace quenmark::ui

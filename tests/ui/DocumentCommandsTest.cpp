@@ -23,6 +23,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -171,6 +173,31 @@ TEST_F(DocumentCommandsTest, WholeBookAtTheTopAndCommentaryWithTheCaretAtItsEnd)
     // Neither moves the reading position.
     EXPECT_EQ(form->reader().position().chapter, position.chapter);
     EXPECT_EQ(form->reader().position().verse, position.verse);
+}
+
+// The whole book comes on show without laying out every line first: the lines below the
+// view are left to idle time, and the view stays at the top once they are done.
+TEST_F(DocumentCommandsTest, WholeBookLeavesTheLinesBelowTheViewToIdleTime) {
+    const auto laidOut = [this](const QTextBlock& block) {
+        return block.layout()->lineCount() > 0;
+    };
+    for (const char* command : {"All1", "Find1"}) {
+        SCOPED_TRACE(command);
+        press(form.get(), Qt::Key_N, {}, QStringLiteral("n"));
+        QApplication::processEvents();
+        run(command);
+        const QTextDocument& document = *display().document();
+        EXPECT_TRUE(laidOut(document.firstBlock()));
+        EXPECT_FALSE(laidOut(document.lastBlock().previous()));
+        EXPECT_EQ(display().caret(), 0);
+        EXPECT_EQ(display().verticalScrollBar()->value(), 0);
+        EXPECT_GT(display().verticalScrollBar()->maximum(), 0);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return laidOut(document.lastBlock()); }, 5000));
+        EXPECT_EQ(display().caret(), 0);
+        EXPECT_EQ(display().verticalScrollBar()->value(), 0);
+        EXPECT_GT(display().verticalScrollBar()->maximum(), display().height());
+    }
 }
 
 TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace) {
