@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/BuildSettings.h"
+#include "ui/CommandTable.h"
 #include "ui/LinePrompt.h"
 #include "ui/Unit1.h"
 
@@ -151,7 +152,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 
 void TAboutBox::CopyrightClick() {
     // The same action as the menu item, so it goes through the same error handling.
-    if (QAction* link = owner_ ? owner_->action("Halvenor1") : nullptr)
+    if (QAction* link = owner_ ? owner_->action(Command::Halvenor1) : nullptr)
         link->trigger();
 }
 

@@ -4,6 +4,7 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
@@ -75,14 +76,15 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
           "StatusBar1", "Panel1", "PopupMenu1", "Timer1", "ch1", "ch2", "ch3", "comment"})
         EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name;
     struct Item {
-        const char* name;
+        Command command;
         const char* text;
     };
     for (const Item& item :
-         {Item{"Save1", "&Save\tCtrl+S"}, Item{"Next1", "&Next\tN"}, Item{"Print1", "&Print..."},
-          Item{"Halvenor1", "Halvenor"}, Item{"Find1", "&Find...\tCtrl+F"}}) {
-        ASSERT_NE(form->action(item.name), nullptr) << item.name;
-        EXPECT_EQ(form->action(item.name)->text(), item.text);
+         {Item{Command::Save1, "&Save\tCtrl+S"}, Item{Command::Next1, "&Next\tN"},
+          Item{Command::Print1, "&Print..."}, Item{Command::Halvenor1, "Halvenor"},
+          Item{Command::Find1, "&Find...\tCtrl+F"}}) {
+        ASSERT_NE(form->action(item.command), nullptr) << commandName(item.command);
+        EXPECT_EQ(form->action(item.command)->text(), item.text);
     }
     auto* quorvel = form->findChild<QMenu*>("Quorvel1");
     ASSERT_NE(quorvel, nullptr);
@@ -196,7 +198,7 @@ TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
 
 TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     auto form = makeForm();
-    form->action("HideMenu")->trigger();
+    form->action(Command::HideMenu)->trigger();
     EXPECT_TRUE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
 
@@ -212,7 +214,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
     EXPECT_FALSE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
-    EXPECT_FALSE(form->action("HideMenu")->isChecked());
+    EXPECT_FALSE(form->action(Command::HideMenu)->isChecked());
     auto* showMenu = form->findChild<QAction*>("ShowMenu");
     ASSERT_NE(showMenu, nullptr);
     EXPECT_TRUE(showMenu->isChecked());
@@ -242,7 +244,7 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
     {
         auto form = makeForm();
         form->display().setBackgroundColor(0x00336699);
-        form->action("Toolbar1")->trigger();
+        form->action(Command::Toolbar1)->trigger();
         EXPECT_TRUE(form->findChild<QToolBar*>("Toolbar")->isHidden());
         form->move(40, 50);
         form->resize(320, 240);
@@ -271,7 +273,7 @@ TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
     EXPECT_EQ(font.family(), "Arial") << "an empty face keeps the face";
     EXPECT_EQ(form->collectSettings().fontSize, 24);
     EXPECT_FALSE(form->staysOnTop());
-    EXPECT_FALSE(form->action("Stayontop1")->isChecked());
+    EXPECT_FALSE(form->action(Command::Stayontop1)->isChecked());
     EXPECT_TRUE(form->findChild<QStatusBar*>("StatusBar1")->isHidden());
     EXPECT_EQ(form->pos(), QPoint(-5000, -5000)) << "a place off every screen is kept";
 }
@@ -449,7 +451,7 @@ TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
     EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
 
     // With the bar hidden, the keyboard cannot reach it.
-    form->action("HideMenu")->trigger();
+    form->action(Command::HideMenu)->trigger();
     tap(Qt::Key_Alt, Qt::AltModifier);
     tap(Qt::Key_F10);
     EXPECT_EQ(bar.highlighted(), -1);
