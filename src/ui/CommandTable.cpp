@@ -1,5 +1,6 @@
 #include "ui/CommandTable.h"
 
+#include "reader/VirtualKeyCodes.h"
 #include "ui/Unit1.h"
 
 #include <cstddef>
@@ -11,7 +12,7 @@ namespace {
 
 using C = Command;
 using K = CommandKind;
-constexpr int kCtrl = 0x4000;
+constexpr int kCtrl = reader::vk::ShortcutCtrl;
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
