@@ -100,7 +100,8 @@ TAboutBox::TAboutBox(TForm1* owner) : QDialog(owner, fixedDialogFlags()), owner_
 
     wrap(*makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
                     {144, 8, 153, 41}, Qt::AlignRight, true));
-    makeLabel(panel, "Version", QStringLiteral("Version 3.4"), {241, 56, 56, 14});
+    makeLabel(panel, "Version", QStringLiteral("Version ") + QLatin1String(build::kVersion),
+              {241, 56, 56, 14});
     wrap(*makeLabel(panel, "Comments", tr("Made by the Quenmark volunteers"), {184, 120, 113, 41},
                     Qt::AlignRight));
     wrap(*makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
