@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
         {"N, whole book shown", Shown::WholeBook, Shown::Verse, key(Qt::Key_N, "n"), bareVerse},
         {"A (whole book)", Shown::Verse, Shown::WholeBookAlone, key(Qt::Key_A, "a"),
          [&] { bare.setPlainText(wholeBook); }},
-        {"The Comment", Shown::Verse, Shown::Other, [&] { form.action("TheComment1")->trigger(); },
+        {"The Comment", Shown::Verse, Shown::Other,
+         [&] { form.action(ui::Command::TheComment1)->trigger(); },
          [&] {
              bare.setPlainText(commentary);
              bare.moveCursor(QTextCursor::End);
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
              bare.setTextCursor(found.isNull() ? QTextCursor(bare.document()) : found);
          }},
         {"text colour, whole book shown", Shown::WholeBook, Shown::WholeBook,
-         [&] { form.action("Text1")->trigger(); },
+         [&] { form.action(ui::Command::Text1)->trigger(); },
          [&] {
              bareColor = bareColor == Qt::darkBlue ? QColor(Qt::darkRed) : QColor(Qt::darkBlue);
              QPalette palette = bare.palette();
@@ -352,7 +353,7 @@ int main(int argc, char** argv) {
              bare.setPalette(palette);
          }},
         {"font, whole book shown", Shown::WholeBook, Shown::WholeBook,
-         [&] { form.action("Font1")->trigger(); },
+         [&] { form.action(ui::Command::Font1)->trigger(); },
          [&] {
              QFont font = bare.font();
              font.setPointSize(font.pointSize() == 13 ? 12 : 13);

@@ -1,10 +1,5 @@
-# Installation into a Linux desktop's layout, the Debian package, and the optional benchmarks.
+# Installation into a Linux desktop's layout and the Debian package.
 include(GNUInstallDirs)
-
-option(QUENMARK_BENCH "Build the benchmarks in bench/ (needs Google Benchmark)" OFF)
-if(QUENMARK_BENCH)
-  add_subdirectory(bench)
-endif()
 
 if(NOT QUENMARK_BUILD_UI)
   return()

@@ -1,6 +1,7 @@
 #include "reader/Reader.h"
 
 #include "book/BookText.h"
+#include "reader/VirtualKeyCodes.h"
 #include "settings/IntegerText.h"
 
 namespace quenmark::reader {

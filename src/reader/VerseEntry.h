@@ -1,27 +1,13 @@
 #pragma once
 // Ways of naming a verse: a typed reference such as "II,5" and three keys.
 #include "reader/Position.h"
+#include "reader/VirtualKeyCodes.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
 namespace quenmark::reader {
-
-namespace vk {
-inline constexpr int Enter = 13;
-inline constexpr int Shift = 16;
-inline constexpr int Control = 17;
-inline constexpr int Alt = 18;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int PageUp = 33;
-inline constexpr int PageDown = 34;
-inline constexpr int End = 35;
-inline constexpr int Home = 36;
-inline constexpr int Digit0 = 48;
-inline constexpr int Numpad0 = 96;
-} // namespace vk
 
 // A reference such as "ii,3"; nothing when it names no verse.
 std::optional<Position> parseVerseReference(std::string_view text);

@@ -1,5 +1,6 @@
 #include "ui/KeyRouter.h"
 
+#include "reader/VirtualKeyCodes.h"
 #include "ui/Unit1.h"
 #include "ui/VirtualKeys.h"
 #include "ui/WrappingMenuBar.h"
@@ -9,10 +10,6 @@
 #include <QTimer>
 
 namespace quenmark::ui {
-
-namespace {
-constexpr int kF10 = 121;
-} // namespace
 
 KeyRouter::KeyRouter(TForm1& form) : QObject(&form), form_(form) {}
 
@@ -67,7 +64,7 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     counted_ = {event.key(), modifiers, event.timestamp(), true};
     altTap_ = false;
     form_.FormKeyDown(vk);
-    if (vk == 32) {
+    if (vk == reader::vk::Space) {
         // Alt+Space: the key handler saw Space; now the window menu.
         QTimer::singleShot(0, &form_, &TForm1::showSystemMenu);
         event.accept();
@@ -94,7 +91,7 @@ bool KeyRouter::onKeyPress(QKeyEvent& event) {
     if (moveFocus(event))
         return true;
     form_.FormKeyDown(vk);
-    if (vk == kF10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
+    if (vk == reader::vk::F10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
         QTimer::singleShot(0, &form_, &TForm1::enterMenuKeyboardMode);
     return false;
 }

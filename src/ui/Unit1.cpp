@@ -93,9 +93,9 @@ void TForm1::keepForExit() {
         settings::keepForExit(settingsFile(), collectSettings());
 }
 
-QAction* TForm1::action(const char* name) const {
+QAction* TForm1::action(Command command) const {
     for (const auto& [row, act] : commands_)
-        if (qstrcmp(row->name, name) == 0)
+        if (row->id == command)
             return act;
     return nullptr;
 }
@@ -194,7 +194,7 @@ void TForm1::buildCommands() {
 
     std::map<QString, QMenu*> menus{{QStringLiteral("PopupMenu1"), popup}};
     for (const CommandRow& row : commandTable()) {
-        const QString name = QLatin1String(row.name);
+        const QString name = QLatin1String(commandName(row.id));
         const QString parent = QLatin1String(row.parent);
         if (row.kind == CommandKind::Submenu) {
             auto* menu = new ShortcutMenu(QString::fromUtf8(row.caption), this);
@@ -324,7 +324,7 @@ void TForm1::rebuildSystemMenu() {
     systemMenu_->addAction(tr("&Close"), this, &QWidget::close);
     systemMenu_->addSeparator();
     systemMenu_->addAction(showMenuAction_);
-    action("HideMenu")->setChecked(!menuBarShown());
+    action(Command::HideMenu)->setChecked(!menuBarShown());
     showMenuAction_->setChecked(menuBarShown());
 }
 
@@ -347,7 +347,7 @@ void TForm1::showSystemMenu() {
 
 void TForm1::HideMenuClick() {
     // The item toggled its own check mark when it was clicked.
-    menuBar_->setVisible(!action("HideMenu")->isChecked());
+    menuBar_->setVisible(!action(Command::HideMenu)->isChecked());
     rebuildSystemMenu();
 }
 

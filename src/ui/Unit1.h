@@ -26,6 +26,7 @@ class UserDialogs;
 class WrappingMenuBar;
 class TAboutBox;
 struct CommandRow;
+enum class Command;
 
 // Identifier of the window menu's "Show Menu" command.
 inline constexpr int kShowMenuCommand = 1000;
@@ -46,7 +47,8 @@ public:
     reader::Reader& reader() { return *reader_; }
     DisplayArea& display() const { return *main_; }
     UserDialogs& dialogs() const { return *dialogs_; }
-    QAction* action(const char* name) const;
+    // A menu item's or button's action; null for a submenu.
+    QAction* action(Command command) const;
     // The About box; built on first use unless one is given.
     void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
 

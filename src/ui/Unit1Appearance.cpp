@@ -1,5 +1,6 @@
 // The Options menu: colours, font, stay on top and the bars.
 #include "ui/Colors.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
@@ -83,15 +84,15 @@ void TForm1::zoomDisplay(int steps) {
 
 void TForm1::Stayontop1Click() {
     // The item toggled its own check mark when it was clicked.
-    setStayOnTop(action("Stayontop1")->isChecked());
+    setStayOnTop(action(Command::Stayontop1)->isChecked());
 }
 
 void TForm1::Toolbar1Click() {
-    toolBar_->setVisible(action("Toolbar1")->isChecked());
+    toolBar_->setVisible(action(Command::Toolbar1)->isChecked());
 }
 
 void TForm1::StatusBar2Click() {
-    statusBar_->setVisible(action("StatusBar2")->isChecked());
+    statusBar_->setVisible(action(Command::StatusBar2)->isChecked());
 }
 
 } // namespace quenmark::ui

@@ -1,4 +1,5 @@
 // The window's look, mapped onto the values of the settings file.
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/PlatformChoice.h"
 #include "ui/Unit1.h"
@@ -82,8 +83,8 @@ void TForm1::applySettings(const settings::Settings& values) {
     setPointSize(font, values.fontSize);
     main_->setDisplayFont(font);
 
-    action("Toolbar1")->setChecked(values.toolBar);
-    action("StatusBar2")->setChecked(values.statusBar);
+    action(Command::Toolbar1)->setChecked(values.toolBar);
+    action(Command::StatusBar2)->setChecked(values.statusBar);
 
     outerPos_ = QPoint(values.window.left, values.window.top);
     outerSize_ = QSize(values.window.width, values.window.height);
@@ -93,9 +94,9 @@ void TForm1::applySettings(const settings::Settings& values) {
 
     if (values.stayOnTop)
         setStayOnTop(true);
-    action("Stayontop1")->setChecked(values.stayOnTop);
-    toolBar_->setVisible(action("Toolbar1")->isChecked());
-    statusBar_->setVisible(action("StatusBar2")->isChecked());
+    action(Command::Stayontop1)->setChecked(values.stayOnTop);
+    toolBar_->setVisible(action(Command::Toolbar1)->isChecked());
+    statusBar_->setVisible(action(Command::StatusBar2)->isChecked());
 
     font = main_->displayFont();
     if (values.bold)
@@ -141,8 +142,8 @@ settings::Settings TForm1::collectSettings() const {
         outer.moveTopLeft(outerPos_);
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();
-    values.toolBar = action("Toolbar1")->isChecked();
-    values.statusBar = action("StatusBar2")->isChecked();
+    values.toolBar = action(Command::Toolbar1)->isChecked();
+    values.statusBar = action(Command::StatusBar2)->isChecked();
     values.bold = font.bold();
     values.italic = font.italic();
     return values;

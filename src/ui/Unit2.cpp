@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/BuildSettings.h"
+#include "ui/CommandTable.h"
 #include "ui/LinePrompt.h"
 #include "ui/Unit1.h"
 
@@ -104,7 +105,8 @@ TAboutBox::TAboutBox(TForm1* owner) : QDialog(owner, fixedDialogFlags()), owner_
 
     wrap(*makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
                     {144, 8, 153, 41}, Qt::AlignRight, true));
-    makeLabel(panel, "Version", QStringLiteral("Version 3.4"), {241, 56, 56, 14});
+    makeLabel(panel, "Version", QStringLiteral("Version ") + QLatin1String(build::kVersion),
+              {241, 56, 56, 14});
     wrap(*makeLabel(panel, "Comments", tr("Made by the Quenmark volunteers"), {184, 120, 113, 41},
                     Qt::AlignRight));
     wrap(*makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
@@ -156,7 +158,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 
 void TAboutBox::CopyrightClick() {
     // The same action as the menu item, so it goes through the same error handling.
-    if (QAction* link = owner_ ? owner_->action("Halvenor1") : nullptr)
+    if (QAction* link = owner_ ? owner_->action(Command::Halvenor1) : nullptr)
         link->trigger();
 }
 

@@ -4,33 +4,45 @@
 
 namespace quenmark::ui {
 
+namespace vk = reader::vk;
+
 namespace {
 
 // Keys whose code does not follow from a range. Shifted symbols of a US layout
 // map to the key that carries them, as the keyboard reports one key either way.
 // clang-format off
 constexpr std::pair<int, int> kKeyTable[] = {
-    {Qt::Key_Backspace, 8},     {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},
-    {Qt::Key_Return, 13},       {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},
-    {Qt::Key_Control, 17},      {Qt::Key_Alt, 18},         {Qt::Key_AltGr, 18},
-    {Qt::Key_Pause, 19},        {Qt::Key_CapsLock, 20},    {Qt::Key_Escape, 27},
-    {Qt::Key_Space, 32},        {Qt::Key_PageUp, 33},      {Qt::Key_PageDown, 34},
-    {Qt::Key_End, 35},          {Qt::Key_Home, 36},        {Qt::Key_Left, 37},
-    {Qt::Key_Up, 38},           {Qt::Key_Right, 39},       {Qt::Key_Down, 40},
-    {Qt::Key_Print, 44},        {Qt::Key_Insert, 45},      {Qt::Key_Delete, 46},
-    {Qt::Key_Meta, 91},         {Qt::Key_Menu, 93},        {Qt::Key_NumLock, 144},
-    {Qt::Key_ScrollLock, 145},  {Qt::Key_Semicolon, 186},  {Qt::Key_Colon, 186},
-    {Qt::Key_Equal, 187},       {Qt::Key_Plus, 187},       {Qt::Key_Comma, 188},
-    {Qt::Key_Less, 188},        {Qt::Key_Minus, 189},      {Qt::Key_Underscore, 189},
-    {Qt::Key_Period, 190},      {Qt::Key_Greater, 190},    {Qt::Key_Slash, 191},
-    {Qt::Key_Question, 191},    {Qt::Key_QuoteLeft, 192},  {Qt::Key_AsciiTilde, 192},
-    {Qt::Key_BracketLeft, 219}, {Qt::Key_BraceLeft, 219},  {Qt::Key_Backslash, 220},
-    {Qt::Key_Bar, 220},         {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221},
-    {Qt::Key_Apostrophe, 222},  {Qt::Key_QuoteDbl, 222},   {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},          {Qt::Key_NumberSign, '3'}, {Qt::Key_Dollar, '4'},
-    {Qt::Key_Percent, '5'},     {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},    {Qt::Key_ParenLeft, '9'},  {Qt::Key_ParenRight, '0'},
-    {Qt::Key_Clear, 12},        {Qt::Key_Help, 47},
+    {Qt::Key_Backspace, vk::Backspace},        {Qt::Key_Tab, vk::Tab},
+    {Qt::Key_Backtab, vk::Tab},                {Qt::Key_Return, vk::Enter},
+    {Qt::Key_Enter, vk::Enter},                {Qt::Key_Shift, vk::Shift},
+    {Qt::Key_Control, vk::Control},            {Qt::Key_Alt, vk::Alt},
+    {Qt::Key_AltGr, vk::Alt},                  {Qt::Key_Pause, vk::Pause},
+    {Qt::Key_CapsLock, vk::CapsLock},          {Qt::Key_Escape, vk::Escape},
+    {Qt::Key_Space, vk::Space},                {Qt::Key_PageUp, vk::PageUp},
+    {Qt::Key_PageDown, vk::PageDown},          {Qt::Key_End, vk::End},
+    {Qt::Key_Home, vk::Home},                  {Qt::Key_Left, vk::Left},
+    {Qt::Key_Up, vk::Up},                      {Qt::Key_Right, vk::Right},
+    {Qt::Key_Down, vk::Down},                  {Qt::Key_Print, vk::PrintScreen},
+    {Qt::Key_Insert, vk::Insert},              {Qt::Key_Delete, vk::Delete},
+    {Qt::Key_Meta, vk::Windows},               {Qt::Key_Menu, vk::Menu},
+    {Qt::Key_NumLock, vk::NumLock},            {Qt::Key_ScrollLock, vk::ScrollLock},
+    {Qt::Key_Semicolon, vk::Semicolon},        {Qt::Key_Colon, vk::Semicolon},
+    {Qt::Key_Equal, vk::Equals},               {Qt::Key_Plus, vk::Equals},
+    {Qt::Key_Comma, vk::Comma},                {Qt::Key_Less, vk::Comma},
+    {Qt::Key_Minus, vk::Minus},                {Qt::Key_Underscore, vk::Minus},
+    {Qt::Key_Period, vk::Period},              {Qt::Key_Greater, vk::Period},
+    {Qt::Key_Slash, vk::Slash},                {Qt::Key_Question, vk::Slash},
+    {Qt::Key_QuoteLeft, vk::Backquote},        {Qt::Key_AsciiTilde, vk::Backquote},
+    {Qt::Key_BracketLeft, vk::BracketLeft},    {Qt::Key_BraceLeft, vk::BracketLeft},
+    {Qt::Key_Backslash, vk::Backslash},        {Qt::Key_Bar, vk::Backslash},
+    {Qt::Key_BracketRight, vk::BracketRight},  {Qt::Key_BraceRight, vk::BracketRight},
+    {Qt::Key_Apostrophe, vk::Quote},           {Qt::Key_QuoteDbl, vk::Quote},
+    {Qt::Key_Exclam, vk::Digit0 + 1},          {Qt::Key_At, vk::Digit0 + 2},
+    {Qt::Key_NumberSign, vk::Digit0 + 3},      {Qt::Key_Dollar, vk::Digit0 + 4},
+    {Qt::Key_Percent, vk::Digit0 + 5},         {Qt::Key_AsciiCircum, vk::Digit0 + 6},
+    {Qt::Key_Ampersand, vk::Digit0 + 7},       {Qt::Key_Asterisk, vk::Digit0 + 8},
+    {Qt::Key_ParenLeft, vk::Digit0 + 9},       {Qt::Key_ParenRight, vk::Digit0 + 0},
+    {Qt::Key_Clear, vk::Clear},                {Qt::Key_Help, vk::Help},
 };
 // clang-format on
 
@@ -38,16 +50,16 @@ constexpr std::pair<int, int> kKeyTable[] = {
 int keypadOperator(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Asterisk:
-        return 106;
+        return vk::NumpadMultiply;
     case Qt::Key_Plus:
-        return 107;
+        return vk::NumpadAdd;
     case Qt::Key_Minus:
-        return 109;
+        return vk::NumpadSubtract;
     case Qt::Key_Period:
     case Qt::Key_Comma:
-        return 110;
+        return vk::NumpadDecimal;
     case Qt::Key_Slash:
-        return 111;
+        return vk::NumpadDivide;
     default:
         return 0;
     }
@@ -58,18 +70,18 @@ int keypadOperator(int qtKey) {
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return (keypad ? 96 : 48) + (qtKey - Qt::Key_0);
+        return (keypad ? vk::Numpad0 : vk::Digit0) + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 65 + (qtKey - Qt::Key_A);
+        return vk::LetterA + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
+        return vk::F1 + (qtKey - Qt::Key_F1);
     if (keypad)
         if (const int code = keypadOperator(qtKey))
             return code;
     for (const auto& [key, code] : kKeyTable)
         if (key == qtKey)
             return code;
-    return kOtherKey;
+    return vk::Other;
 }
 
 int virtualKey(const QKeyEvent& event) {
@@ -81,11 +93,11 @@ int shortcutCode(int key, Qt::KeyboardModifiers modifiers) {
         return 0;
     int code = key;
     if (modifiers.testFlag(Qt::ShiftModifier))
-        code += kShortcutShift;
+        code += vk::ShortcutShift;
     if (modifiers.testFlag(Qt::ControlModifier))
-        code += kShortcutCtrl;
+        code += vk::ShortcutCtrl;
     if (modifiers.testFlag(Qt::AltModifier))
-        code += kShortcutAlt;
+        code += vk::ShortcutAlt;
     return code;
 }
 
@@ -93,11 +105,11 @@ QString shortcutText(int code) {
     if (code == 0)
         return {};
     QString text;
-    if (code & kShortcutCtrl)
+    if (code & vk::ShortcutCtrl)
         text += QStringLiteral("Ctrl+");
-    if (code & kShortcutShift)
+    if (code & vk::ShortcutShift)
         text += QStringLiteral("Shift+");
-    if (code & kShortcutAlt)
+    if (code & vk::ShortcutAlt)
         text += QStringLiteral("Alt+");
     return text + QChar(code & 0xFF);
 }

@@ -1,6 +1,8 @@
 // Linked with the program's own main: once the window is up, runs a fixed series of its
 // commands through their menu items, as clicks would, and ends with Exit. Used to run the
 // whole program under a memory checker without anyone at the keyboard.
+#include "ui/CommandTable.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,10 +15,12 @@
 namespace {
 
 // No item here opens a modal dialog: the run must end by itself.
-const char* const kCommands[] = {
-    "Next1",    "Next1",       "Previous1",  "Random1",  "All1",       "Selectall1", "Copy1",
-    "Find1",    "TheComment1", "Toolbar1",   "Toolbar1", "StatusBar2", "StatusBar2", "HideMenu",
-    "HideMenu", "Stayontop1",  "Stayontop1", "Default1", "Next1",      "Exit1",
+using C = quenmark::ui::Command;
+const C kCommands[] = {
+    C::Next1,      C::Next1,      C::Previous1,  C::Random1,     C::All1,
+    C::Selectall1, C::Copy1,      C::Find1,      C::TheComment1, C::Toolbar1,
+    C::Toolbar1,   C::StatusBar2, C::StatusBar2, C::HideMenu,    C::HideMenu,
+    C::Stayontop1, C::Stayontop1, C::Default1,   C::Next1,       C::Exit1,
 };
 
 QMainWindow* mainWindow() {
@@ -36,12 +40,13 @@ void runFrom(std::size_t index) {
         std::fprintf(stderr, "platform %s\n", qPrintable(QGuiApplication::platformName()));
     if (index == std::size(kCommands))
         return;
-    auto* action = window->findChild<QAction*>(QLatin1String(kCommands[index]));
+    const char* name = quenmark::ui::commandName(kCommands[index]);
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
     if (!action) {
-        std::fprintf(stderr, "no menu item %s\n", kCommands[index]);
+        std::fprintf(stderr, "no menu item %s\n", name);
         std::exit(2);
     }
-    std::printf("%s\n", kCommands[index]);
+    std::printf("%s\n", name);
     std::fflush(stdout);
     action->trigger();
     // Let each command's repaints and queued work run before the next.

@@ -20,6 +20,7 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "reader/Reader.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
         dialogs.real = &realDialogs;
     if (mode.startsWith(QLatin1String("print"))) {
         dialogs.printerAnswer = mode != QLatin1String("print-cancel");
-        form.action("Print1")->trigger();
+        form.action(Command::Print1)->trigger();
         report(dialogs);
         if (dialogs.real)
             say(QStringLiteral("range-chosen: %1\nrange-hidden: %2")
@@ -219,9 +220,9 @@ int main(int argc, char** argv) {
     }
 
     if (mode == QLatin1String("copy")) {
-        form.action("All1")->trigger();
-        form.action("Selectall1")->trigger();
-        form.action("Copy1")->trigger();
+        form.action(Command::All1)->trigger();
+        form.action(Command::Selectall1)->trigger();
+        form.action(Command::Copy1)->trigger();
         report(dialogs);
         QFile expected(work.filePath(QStringLiteral("expected.txt")));
         if (!expected.open(QIODevice::WriteOnly))

@@ -2,6 +2,7 @@
 #include "FakeDialogs.h"
 #include "WindowTesting.h"
 #include "settings/Settings.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
@@ -43,7 +44,7 @@ protected:
 
     void startFlash(TForm1& form) {
         dialogs.lineAnswers.push_back(std::string("1"));
-        form.action("Flash1")->trigger();
+        form.action(Command::Flash1)->trigger();
         ASSERT_TRUE(form.reader().flashOn());
     }
 
@@ -69,14 +70,15 @@ protected:
 
 TEST_F(AppearanceTest, ColourCommandsEndFlashBeforeTheirDialogAndTheOthersLeaveIt) {
     struct Case {
-        const char* command;
+        Command command;
         const char* dialog; // the call that opens its dialog, if any
         bool endsFlash;
     };
     for (const Case& c :
-         {Case{"Text1", "chooseColor", true}, Case{"Background1", "chooseColor", true},
-          Case{"Font1", "chooseFont", false}, Case{"Default1", nullptr, false}}) {
-        SCOPED_TRACE(c.command);
+         {Case{Command::Text1, "chooseColor", true},
+          Case{Command::Background1, "chooseColor", true},
+          Case{Command::Font1, "chooseFont", false}, Case{Command::Default1, nullptr, false}}) {
+        SCOPED_TRACE(commandName(c.command));
         auto form = makeForm();
         startFlash(*form);
         std::vector<bool> flashAtDialog;
@@ -100,14 +102,14 @@ TEST_F(AppearanceTest, BackgroundOpensOnTheCurrentColourAndSetsThePanelEvenOnCan
     spoilt.setColor(QPalette::Window, Qt::magenta);
     panel->setPalette(spoilt);
 
-    form->action("Background1")->trigger();
+    form->action(Command::Background1)->trigger();
     ASSERT_EQ(dialogs.colorRequests.size(), 1u);
     EXPECT_EQ(dialogs.colorRequests[0], QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(form->display().backgroundColor(), 0x00332211u);
     EXPECT_EQ(panelColor(*form), QColor(0x11, 0x22, 0x33));
 
     dialogs.colorAnswers.push_back(QColor(10, 20, 30));
-    form->action("Background1")->trigger();
+    form->action(Command::Background1)->trigger();
     EXPECT_EQ(form->display().backgroundColor(), settings::makeDirectColor(10, 20, 30));
     EXPECT_EQ(panelColor(*form), QColor(10, 20, 30));
 }
@@ -120,7 +122,7 @@ TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
     form->display().setDisplayFont(underlined);
     startFlash(*form);
 
-    form->action("Default1")->trigger();
+    form->action(Command::Default1)->trigger();
     const QFont font = form->display().displayFont();
     EXPECT_FALSE(font.bold());
     EXPECT_FALSE(font.italic());
@@ -142,12 +144,12 @@ TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
 
 TEST_F(AppearanceTest, AfterDefaultTheColourDialogOpensOnTheSystemValueAndStoresADirectColour) {
     auto form = makeForm();
-    form->action("Default1")->trigger();
+    form->action(Command::Default1)->trigger();
 
     dialogs.colorAnswers.push_back(QColor(1, 2, 3));
-    form->action("Text1")->trigger();
+    form->action(Command::Text1)->trigger();
     dialogs.colorAnswers.push_back(QColor(4, 5, 6));
-    form->action("Background1")->trigger();
+    form->action(Command::Background1)->trigger();
 
     ASSERT_EQ(dialogs.colorRequests.size(), 2u);
     EXPECT_EQ(dialogs.colorRequests[0], systemColor(QPalette::Text));
@@ -159,7 +161,7 @@ TEST_F(AppearanceTest, AfterDefaultTheColourDialogOpensOnTheSystemValueAndStores
 TEST_F(AppearanceTest, FontDialogStartsFromTheDisplayAndAnUntouchedChoiceChangesNothing) {
     // A system text colour must stay one when the user leaves the colour alone.
     auto form = makeForm("Bold=1\nFont Size=20\nFont Color=-2147483640\n");
-    form->action("Font1")->trigger(); // cancelled: only look at what the dialog was given
+    form->action(Command::Font1)->trigger(); // cancelled: only look at what the dialog was given
     ASSERT_EQ(dialogs.fontRequests.size(), 1u);
     const FontChoice offered = dialogs.fontRequests[0];
     EXPECT_EQ(offered.font.pointSize(), 20);
@@ -168,7 +170,7 @@ TEST_F(AppearanceTest, FontDialogStartsFromTheDisplayAndAnUntouchedChoiceChanges
     EXPECT_EQ(offered.color, systemColor(QPalette::Text));
 
     dialogs.fontAnswers.push_back(offered);
-    form->action("Font1")->trigger();
+    form->action(Command::Font1)->trigger();
     const QFont font = form->display().displayFont();
     EXPECT_EQ(font.family(), "Arial") << "the face drawn in its stand-in stays named as it was";
     EXPECT_EQ(form->collectSettings().fontSize, 20);
@@ -192,7 +194,7 @@ TEST_F(AppearanceTest, FontDialogChoiceGoesToTheDisplay) {
         chosen.setStrikeOut(true);
         chosen.setStyleName(QStringLiteral("Heavy Oblique"));
         dialogs.fontAnswers.push_back(FontChoice{chosen, QColor(0, 0, 255)});
-        form->action("Font1")->trigger();
+        form->action(Command::Font1)->trigger();
 
         const QFont font = form->display().displayFont();
         EXPECT_EQ(font.family(), "Quenmark Test Face");
@@ -214,23 +216,23 @@ TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
     const QString text = form->display().plainText();
     const QPoint place = form->pos();
 
-    form->action("Stayontop1")->trigger();
-    EXPECT_FALSE(form->action("Stayontop1")->isChecked());
+    form->action(Command::Stayontop1)->trigger();
+    EXPECT_FALSE(form->action(Command::Stayontop1)->isChecked());
     EXPECT_FALSE(form->staysOnTop());
-    form->action("Stayontop1")->trigger();
-    EXPECT_TRUE(form->action("Stayontop1")->isChecked());
+    form->action(Command::Stayontop1)->trigger();
+    EXPECT_TRUE(form->action(Command::Stayontop1)->isChecked());
     EXPECT_TRUE(form->staysOnTop());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->pos(), place);
     EXPECT_EQ(form->display().plainText(), text);
 
     struct Case {
-        const char* command;
+        Command command;
         QWidget* bar;
     };
-    for (const Case& c : {Case{"Toolbar1", form->findChild<QToolBar*>("Toolbar")},
-                          Case{"StatusBar2", form->findChild<QStatusBar*>("StatusBar1")}}) {
-        SCOPED_TRACE(c.command);
+    for (const Case& c : {Case{Command::Toolbar1, form->findChild<QToolBar*>("Toolbar")},
+                          Case{Command::StatusBar2, form->findChild<QStatusBar*>("StatusBar1")}}) {
+        SCOPED_TRACE(commandName(c.command));
         ASSERT_NE(c.bar, nullptr);
         const int shownHeight = form->display().height();
         form->action(c.command)->trigger();
@@ -327,7 +329,7 @@ TEST_F(AppearanceTest, CtrlWheelOverTheDisplayZoomsAPointANotchAndIsSaved) {
     // The plain wheel still scrolls a long text.
     turnWheel(*display.viewport(), 120 * 20, Qt::ControlModifier);
     form->show();
-    form->action("All1")->trigger();
+    form->action(Command::All1)->trigger();
     QApplication::processEvents();
     display.verticalScrollBar()->setValue(0);
     turnWheel(*display.viewport(), -120, Qt::NoModifier);

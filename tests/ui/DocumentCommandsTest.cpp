@@ -4,6 +4,7 @@
 #include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FindDialog.h"
 #include "ui/Unit1.h"
@@ -96,7 +97,7 @@ protected:
 
     DisplayArea& display() { return form->display(); }
     QString shown() { return display().plainText(); }
-    void run(const char* name) { form->action(name)->trigger(); }
+    void run(Command command) { form->action(command)->trigger(); }
 
     static void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                       const QString& text = {}) {
@@ -133,7 +134,7 @@ protected:
     QString saveTo(const QString& name) {
         QString path = dir.filePath(name);
         dialogs.saveAnswers.push_back(path);
-        run("Save1");
+        run(Command::Save1);
         return path;
     }
     static QByteArray contents(const QString& path) {
@@ -154,14 +155,14 @@ TEST_F(DocumentCommandsTest, WholeBookAtTheTopAndCommentaryWithTheCaretAtItsEnd)
     for (std::string_view line : book::commentaryLines())
         commentary << decode(line);
 
-    run("TheComment1");
+    run(Command::TheComment1);
     EXPECT_EQ(shown(), crlfText(commentary));
     EXPECT_EQ(display().caret(), display().textLength());
     EXPECT_EQ(display().selectionLength(), 0);
 
     display().setCaret(display().textLength());
     display().scrollCaretIntoView();
-    run("All1");
+    run(Command::All1);
     EXPECT_EQ(shown(), crlfText(wholeBook()));
     EXPECT_EQ(wholeBook().size(), 234);
     EXPECT_EQ(display().caret(), 0);
@@ -201,7 +202,7 @@ TEST_F(DocumentCommandsTest, WholeBookLeavesTheLinesBelowTheViewToIdleTime) {
 }
 
 TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace) {
-    run("TheComment1");
+    run(Command::TheComment1);
     press(form.get(), Qt::Key_F, Qt::ControlModifier);
     FindDialog* dialog = findDialog();
     ASSERT_NE(dialog, nullptr);
@@ -231,7 +232,7 @@ TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace)
 
     // Open again: the same dialog, in front, with its choices.
     inDialog<QCheckBox>("matchCase")->setChecked(true);
-    run("Find1");
+    run(Command::Find1);
     EXPECT_EQ(form->findChildren<FindDialog*>().size(), 1);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 1000));
@@ -240,7 +241,7 @@ TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace)
     dialog->move(123, 77);
     inDialog<QPushButton>("cancel")->click();
     EXPECT_FALSE(dialog->isVisible());
-    run("Find1");
+    run(Command::Find1);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pos(), QPoint(123, 77));
     EXPECT_EQ(text->text(), "na");
@@ -248,7 +249,7 @@ TEST_F(DocumentCommandsTest, FindDialogOpensOnceTakesItsOwnKeysAndKeepsItsPlace)
 }
 
 TEST_F(DocumentCommandsTest, FindGoesForwardWithTheDialogsChoices) {
-    run("Find1");
+    run(Command::Find1);
     // "Cedar" at 0, "cedars" at 6, "CEDAR" at 13; the second line starts at 20.
     const std::string_view lines[] = {"Cedar cedars CEDAR", "xaaa"};
     struct Case {
@@ -307,8 +308,8 @@ TEST_F(DocumentCommandsTest, FindInTheWholeBookSelectsEndsAndStartsAgain) {
     }
     ASSERT_FALSE(once.isEmpty());
 
-    run("TheComment1"); // the caret is at the end now
-    run("Find1");
+    run(Command::TheComment1); // the caret is at the end now
+    run(Command::Find1);
     setSearch(headingWord);
     const int first = findNext();
     EXPECT_EQ(first, book.indexOf(headingWord, 0, Qt::CaseInsensitive));
@@ -344,7 +345,7 @@ TEST_F(DocumentCommandsTest, FindWithoutItsDialogOnlySaysSo) {
 
 TEST_F(DocumentCommandsTest, PrintWithoutADefaultPrinterFailsBeforeItsDialog) {
     const QString before = shown();
-    run("Print1");
+    run(Command::Print1);
     EXPECT_EQ(dialogs.errors,
               std::vector<QString>{"There is no default printer currently selected."});
     EXPECT_EQ(dialogs.printerRequests, 0);
@@ -354,7 +355,7 @@ TEST_F(DocumentCommandsTest, PrintWithoutADefaultPrinterFailsBeforeItsDialog) {
 TEST_F(DocumentCommandsTest, SaveWritesTheWholeBookAsRichTextAndMovesTheCurrentDirectory) {
     // Cancel: nothing changes.
     const QString verse = shown();
-    run("Save1");
+    run(Command::Save1);
     EXPECT_EQ(shown(), verse);
     EXPECT_TRUE(dialogs.plainMessages.empty());
 
@@ -393,7 +394,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheWholeBookAsRichTextAndMovesTheCurrentD
     old.write("old contents");
     old.close();
     dialogs.saveAnswers.push_back(path);
-    run("Save1");
+    run(Command::Save1);
     EXPECT_EQ(dialogs.saveRequests, (std::vector<QString>{QString(), QString(), path}));
     EXPECT_EQ(calls, (std::vector<std::string>{"chooseSaveFile", "plainMessage"}));
     EXPECT_EQ(contents(path), display().toRtf());
@@ -404,7 +405,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
     // A folder that does not exist: the file cannot be created.
     const QString missing = dir.filePath(QStringLiteral("no-such-folder/book.txt"));
     dialogs.saveAnswers.push_back(missing);
-    run("Save1");
+    run(Command::Save1);
     EXPECT_EQ(dialogs.errors, std::vector<QString>{"Cannot create file " + missing + "."});
     EXPECT_TRUE(dialogs.plainMessages.empty());
     EXPECT_EQ(shown(), crlfText(wholeBook()));
@@ -422,7 +423,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     dialogs.saveAnswers.push_back(path);
-    run("Save1");
+    run(Command::Save1);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -437,7 +438,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
 
 TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {
     dialogs.lineAnswers.push_back("5");
-    run("Flash1");
+    run(Command::Flash1);
     ASSERT_TRUE(form->reader().flashOn());
     const auto position = form->reader().position();
 
@@ -457,13 +458,13 @@ TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {
 TEST_F(DocumentCommandsTest, SelectAllAndCopyFillTheClipboardOnlyWithASelection) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("untouched"));
-    run("All1");
+    run(Command::All1);
     display().setCaret(5);
     press(form.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), "untouched");
 
     QWidget* focus = form->focusWidget();
-    run("Selectall1");
+    run(Command::Selectall1);
     EXPECT_EQ(form->focusWidget(), focus);
     EXPECT_EQ(display().caret(), 0);
     EXPECT_EQ(display().selectionLength(), display().textLength());

@@ -3,6 +3,7 @@
 #include "FakeDialogs.h"
 #include "WindowTesting.h"
 #include "ui/BuildSettings.h"
+#include "ui/CommandTable.h"
 #include "ui/ImageList.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -51,7 +52,7 @@ protected:
         form->setAboutBox(about);
     }
 
-    void readMe() { form->action("Help2")->trigger(); }
+    void readMe() { form->action(Command::Help2)->trigger(); }
 
     bool reportedMissing() const {
         return dialogs.systemMessages.size() == 1 &&
@@ -71,7 +72,7 @@ protected:
             stuck.start(2000);
             act();
         });
-        form->action("About1")->trigger();
+        form->action(Command::About1)->trigger();
         return shownModal && !about->isVisible() && about->result() != -1;
     }
 
@@ -112,7 +113,7 @@ TEST_F(HelpAboutTest, ReadMeLooksWhereTheBookWasLastSaved) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QTemporaryDir elsewhere;
     dialogs.saveAnswers.push_back(QDir(elsewhere.path()).filePath("book.txt"));
-    form->action("Save1")->trigger();
+    form->action(Command::Save1)->trigger();
     ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
 
     readMe();
@@ -128,9 +129,9 @@ TEST_F(HelpAboutTest, LinksAndTheCopyrightLabelOpenTheConfiguredAddresses) {
     auto* copyright = about->findChild<QLabel*>("Copyright");
     ASSERT_NE(copyright, nullptr);
     const Case cases[] = {
-        {[&] { form->action("Halvenor1")->trigger(); }, build::kLinkHalvenor},
-        {[&] { form->action("Brightmere1")->trigger(); }, build::kLinkBrightmere},
-        {[&] { form->action("Starweft1")->trigger(); }, build::kLinkStarweft},
+        {[&] { form->action(Command::Halvenor1)->trigger(); }, build::kLinkHalvenor},
+        {[&] { form->action(Command::Brightmere1)->trigger(); }, build::kLinkBrightmere},
+        {[&] { form->action(Command::Starweft1)->trigger(); }, build::kLinkStarweft},
         {[&] { QTest::mouseClick(copyright, Qt::LeftButton); }, build::kLinkHalvenor},
     };
     for (const Case& c : cases) {

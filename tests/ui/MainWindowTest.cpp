@@ -4,6 +4,7 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/ShortcutMenu.h"
@@ -81,17 +82,19 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
           "StatusBar1", "Panel1", "PopupMenu1", "Timer1", "ch1", "ch2", "ch3", "comment"})
         EXPECT_NE(form->findChild<QObject*>(name), nullptr) << name;
     struct Item {
-        const char* name;
+        Command command;
         const char* text;
         const char* shortcut; // shown in the menu's shortcut column
     };
-    for (const Item& item : {Item{"Save1", "&Save", "Ctrl+S"}, Item{"Next1", "&Next", "N"},
-                             Item{"Print1", "&Print...", ""}, Item{"Halvenor1", "Halvenor", ""},
-                             Item{"Find1", "&Find...", "Ctrl+F"}}) {
-        ASSERT_NE(form->action(item.name), nullptr) << item.name;
-        EXPECT_EQ(form->action(item.name)->text(), item.text);
-        EXPECT_EQ(form->action(item.name)->property(kShownShortcut).toString(), item.shortcut);
-        EXPECT_TRUE(form->action(item.name)->shortcut().isEmpty()) << item.name;
+    for (const Item& item :
+         {Item{Command::Save1, "&Save", "Ctrl+S"}, Item{Command::Next1, "&Next", "N"},
+          Item{Command::Print1, "&Print...", ""}, Item{Command::Halvenor1, "Halvenor", ""},
+          Item{Command::Find1, "&Find...", "Ctrl+F"}}) {
+        QAction* action = form->action(item.command);
+        ASSERT_NE(action, nullptr) << commandName(item.command);
+        EXPECT_EQ(action->text(), item.text);
+        EXPECT_EQ(action->property(kShownShortcut).toString(), item.shortcut);
+        EXPECT_TRUE(action->shortcut().isEmpty()) << commandName(item.command);
     }
     auto* quorvel = form->findChild<QMenu*>("Quorvel1");
     ASSERT_NE(quorvel, nullptr);
@@ -205,7 +208,7 @@ TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
 
 TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     auto form = makeForm();
-    form->action("HideMenu")->trigger();
+    form->action(Command::HideMenu)->trigger();
     EXPECT_TRUE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
     EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
 
@@ -221,7 +224,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
     EXPECT_FALSE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
-    EXPECT_FALSE(form->action("HideMenu")->isChecked());
+    EXPECT_FALSE(form->action(Command::HideMenu)->isChecked());
     auto* showMenu = form->findChild<QAction*>("ShowMenu");
     ASSERT_NE(showMenu, nullptr);
     EXPECT_TRUE(showMenu->isChecked());
@@ -251,7 +254,7 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
     {
         auto form = makeForm();
         form->display().setBackgroundColor(0x00336699);
-        form->action("Toolbar1")->trigger();
+        form->action(Command::Toolbar1)->trigger();
         EXPECT_TRUE(form->findChild<QToolBar*>("Toolbar")->isHidden());
         form->move(40, 50);
         form->resize(320, 240);
@@ -280,7 +283,7 @@ TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
     EXPECT_EQ(font.family(), "Arial") << "an empty face keeps the face";
     EXPECT_EQ(form->collectSettings().fontSize, 24);
     EXPECT_FALSE(form->staysOnTop());
-    EXPECT_FALSE(form->action("Stayontop1")->isChecked());
+    EXPECT_FALSE(form->action(Command::Stayontop1)->isChecked());
     EXPECT_TRUE(form->findChild<QStatusBar*>("StatusBar1")->isHidden());
     EXPECT_EQ(form->pos(), QPoint(-5000, -5000)) << "a place off every screen is kept";
 }
@@ -531,7 +534,7 @@ TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
     EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
 
     // With the bar hidden, the keyboard cannot reach it.
-    form->action("HideMenu")->trigger();
+    form->action(Command::HideMenu)->trigger();
     tap(Qt::Key_Alt, Qt::AltModifier);
     tap(Qt::Key_F10);
     EXPECT_EQ(bar.highlighted(), -1);

@@ -70,8 +70,8 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
              Step{"flash tick", [&] { form->Timer1Timer(); }, verse(1, 6)},
              Step{"Home", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_Home); },
                   verse(0, 0)},
-             Step{"whole book", [&] { form->action("All1")->trigger(); }, heading},
-             Step{"commentary", [&] { form->action("TheComment1")->trigger(); }, notes},
+             Step{"whole book", [&] { form->action(Command::All1)->trigger(); }, heading},
+             Step{"commentary", [&] { form->action(Command::TheComment1)->trigger(); }, notes},
          }) {
         const QString told = toldAfter(step.run);
         EXPECT_TRUE(told.startsWith(step.told)) << step.what << ": " << told.toStdString();
@@ -84,7 +84,7 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
         }
     }
     // A long text is told by its first line and its length, not read out whole.
-    EXPECT_LT(toldAfter([&] { form->action("All1")->trigger(); }).size(), 80);
+    EXPECT_LT(toldAfter([&] { form->action(Command::All1)->trigger(); }).size(), 80);
 
     // Another widget with the focus borrows the text and gives its own back after.
     auto* button = form->findChild<QToolButton*>("TBItem1");
@@ -123,7 +123,7 @@ TEST_F(ScreenReaderTest, OffsetsFromAnOlderTextAreAnsweredWithoutWarnings) {
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
-    form->action("All1")->trigger();
+    form->action(Command::All1)->trigger();
     form->display().setCaret(272);
     form->Next1Click(); // a verse far shorter than the book
     QAccessibleTextInterface* text =
