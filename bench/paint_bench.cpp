@@ -11,6 +11,7 @@
 #include "SilentDialogs.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"

@@ -182,8 +182,8 @@ TEST_F(DocumentCommandsTest, WholeBookLeavesTheLinesBelowTheViewToIdleTime) {
     const auto laidOut = [this](const QTextBlock& block) {
         return block.layout()->lineCount() > 0;
     };
-    for (const char* command : {"All1", "Find1"}) {
-        SCOPED_TRACE(command);
+    for (const Command command : {Command::All1, Command::Find1}) {
+        SCOPED_TRACE(commandName(command));
         press(form.get(), Qt::Key_N, {}, QStringLiteral("n"));
         QApplication::processEvents();
         run(command);

@@ -4,6 +4,7 @@
 #include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
@@ -96,11 +97,12 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
 
 TEST_F(ScreenReaderTest, EveryControlHasACleanName) {
     // Menu items are named without the shortcut, which shows in its own column.
-    for (auto [name, spoken] : {std::pair{"Next1", "Next"},
-                                {"Save1", "Save"},
-                                {"Find1", "Find..."},
-                                {"Halvenor1", "Halvenor"}}) {
-        QAction* action = form->action(name);
+    for (auto [command, spoken] : {std::pair{Command::Next1, "Next"},
+                                   {Command::Save1, "Save"},
+                                   {Command::Find1, "Find..."},
+                                   {Command::Halvenor1, "Halvenor"}}) {
+        const char* name = commandName(command);
+        QAction* action = form->action(command);
         auto* menu = qobject_cast<QMenu*>(action->associatedObjects().value(0));
         ASSERT_NE(menu, nullptr) << name;
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(
