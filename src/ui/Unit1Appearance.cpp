@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLayout>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -89,6 +90,9 @@ void TForm1::Stayontop1Click() {
 
 void TForm1::Toolbar1Click() {
     toolBar_->setVisible(action(Command::Toolbar1)->isChecked());
+    // NOTE: the bar shares its row block with the wrapping menu bar; settling that block now
+    // lets the window hand the room to the display on the next pass, not one pass later.
+    menuWidget()->layout()->activate();
 }
 
 void TForm1::StatusBar2Click() {
