@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -107,6 +108,10 @@ void TForm1::buildWindow() {
     setWindowTitle(QStringLiteral("Orvane [Tessarine]"));
     setWindowIcon(programIcon());
     setGeometry(284, 183, 647, 365);
+    // NOTE: the layout would make the minimum room for the menu bar wrapped at the display's
+    // smallest width, taller than a first run's 200 pixels; only the window manager's minimum
+    // applies to the window.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 void TForm1::buildDisplay() {

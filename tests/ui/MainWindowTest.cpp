@@ -140,6 +140,10 @@ TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
     EXPECT_TRUE(values.statusBar);
     EXPECT_EQ(form->size(), QSize(200, 200));
     EXPECT_EQ(form->pos(), QPoint(2, 2));
+    // Shown, the wrapped menu bar makes the window no taller.
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(200, 200));
     EXPECT_EQ(form->display().caret(), 0);
     EXPECT_EQ(form->reader().keyBuffer().contents(), (std::array<int, 3>{}));
     const auto position = form->reader().position();
