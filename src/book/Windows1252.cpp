@@ -34,6 +34,15 @@ char32_t windows1252CodePoint(unsigned char byte) {
     return cp == 0 ? 0xFFFD : cp;
 }
 
+std::optional<unsigned char> windows1252Byte(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<unsigned char>(codePoint);
+    for (std::size_t k = 0; k < kHighControls.size(); ++k)
+        if (kHighControls[k] == codePoint)
+            return static_cast<unsigned char>(0x80 + k);
+    return std::nullopt;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
@@ -73,15 +82,7 @@ std::string utf8ToWindows1252(std::string_view utf8) {
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += len;
 
-        char mapped = '?';
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            mapped = static_cast<char>(cp);
-        } else {
-            for (std::size_t k = 0; k < kHighControls.size(); ++k)
-                if (kHighControls[k] == cp && cp != 0)
-                    mapped = static_cast<char>(0x80 + k);
-        }
-        out.push_back(mapped);
+        out.push_back(static_cast<char>(windows1252Byte(cp).value_or('?')));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "ui/DisplayArea.h"
 
 #include "book/Windows1252.h"
+#include "rtf/RtfWriter.h"
 #include "ui/Colors.h"
 #include "ui/DisplayAccessible.h"
 
@@ -10,16 +11,13 @@
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
-#include <array>
 #include <memory>
-#include <stdexcept>
+#include <vector>
 
 namespace quenmark::ui {
 
@@ -52,47 +50,20 @@ bool isWholeWordAt(const QString& text, qsizetype at, qsizetype length) {
            (after >= text.size() || !isWordCharacter(text[after]));
 }
 
-// The Windows-1252 byte of a character, or 0 when the code page has none.
-unsigned char windows1252Byte(char16_t c) {
-    if (c >= 0xA0 && c <= 0xFF)
-        return static_cast<unsigned char>(c);
-    static const auto high = [] {
-        std::array<char16_t, 32> table{};
-        for (int byte = 0x80; byte < 0xA0; ++byte)
-            table[byte - 0x80] = static_cast<char16_t>(book::windows1252CodePoint(byte));
-        return table;
-    }();
-    if (c == 0xFFFD)
-        return 0;
-    const auto it = std::find(high.begin(), high.end(), c);
-    return it == high.end() ? 0 : static_cast<unsigned char>(0x80 + (it - high.begin()));
-}
-
-void appendRtfText(QByteArray& out, QStringView text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c == QChar::ParagraphSeparator) {
-            // The line feed only ends the control word; RTF readers ignore it.
-            out += "\\par\n";
-        } else if (c == u'\\' || c == u'{' || c == u'}') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == u'\t') {
-            out += "\\tab ";
-        } else if (c < 0x20) {
-            continue;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (const unsigned char byte = windows1252Byte(c); byte != 0) {
-            out += "\\'";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            // \uN takes a signed 16-bit number; the '?' is the one-byte fallback of \uc1.
-            out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + '?';
-        }
-    }
+// The text's lines, split at its paragraph separators, in the display's font and colour.
+QByteArray rtfDocument(QStringView text, const QFont& font, const QColor& color) {
+    rtf::Style style;
+    style.face = font.family().toStdU16String();
+    style.points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    style.bold = font.bold();
+    style.italic = font.italic();
+    style.underline = font.underline();
+    style.strikeOut = font.strikeOut();
+    style.color = {color.red(), color.green(), color.blue()};
+    std::vector<std::u16string_view> lines;
+    for (QStringView line : text.split(QChar::ParagraphSeparator))
+        lines.emplace_back(line.utf16(), static_cast<std::size_t>(line.size()));
+    return QByteArray::fromStdString(rtf::document(lines, style));
 }
 
 // Every line followed by the separator, then the empty block after the last break.
@@ -348,7 +319,7 @@ QMimeData* DisplayArea::createMimeDataFromSelection() const {
     auto data = std::make_unique<QMimeData>();
     // Other programs on this desktop expect plain text with LF line ends.
     data->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
-    const QByteArray rtf = rtfDocument(cursor.selectedText());
+    const QByteArray rtf = rtfDocument(cursor.selectedText(), font(), resolvedTextColor());
     data->setData(QStringLiteral("text/rtf"), rtf);
     data->setData(QStringLiteral("application/rtf"), rtf);
     return data.release();
@@ -363,74 +334,12 @@ void DisplayArea::copySelection() const {
 
 QByteArray DisplayArea::toRtf() const {
     const QChar separator = QChar::ParagraphSeparator;
-    return rtfDocument(documentText(*document(), QStringView(&separator, 1)));
+    return rtfDocument(documentText(*document(), QStringView(&separator, 1)), font(),
+                       resolvedTextColor());
 }
 
 QByteArray DisplayArea::selectionToRtf() const {
-    return rtfDocument(textCursor().selectedText());
-}
-
-QByteArray DisplayArea::rtfDocument(const QString& text) const {
-    const QFont shown = font();
-    const qreal points =
-        shown.pointSizeF() > 0 ? shown.pointSizeF() : QFontInfo(shown).pointSizeF();
-    const QColor color = resolvedTextColor();
-
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\n{\\fonttbl{\\f0\\fnil\\fcharset0 ";
-    appendRtfText(out, shown.family());
-    out += ";}}\n{\\colortbl ;\\red" + QByteArray::number(color.red()) + "\\green" +
-           QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
-           ";}\n\\uc1\\pard\\plain\\f0\\fs" + QByteArray::number(qRound(points * 2));
-    if (shown.bold())
-        out += "\\b";
-    if (shown.italic())
-        out += "\\i";
-    if (shown.underline())
-        out += "\\ul";
-    if (shown.strikeOut())
-        out += "\\strike";
-    out += "\\cf1 ";
-    appendRtfText(out, text);
-    out += "}\n";
-    return out;
-}
-
-void DisplayArea::print(QPrinter& printer, const QString& title) const {
-    printer.setDocName(title);
-    printer.setFullPage(false);
-    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("Printing failed");
-
-    const std::unique_ptr<QTextDocument> pages(document()->clone());
-    QFont printed = font();
-    // A pixel size would mean printer pixels, far smaller than on screen.
-    if (printed.pointSizeF() <= 0)
-        printed.setPointSizeF(QFontInfo(font()).pointSizeF());
-    pages->setDefaultFont(printed);
-    pages->documentLayout()->setPaintDevice(&printer);
-    pages->setDocumentMargin(0);
-    const QRectF page(0, 0, printer.width(), printer.height());
-    pages->setPageSize(page.size());
-
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, resolvedTextColor());
-    // The text keeps the display's colour on the paper; the screen's background is not
-    // printed, so a light-on-dark look does not cover every page in ink.
-    const int count = pages->pageCount();
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !printer.newPage())
-            throw std::runtime_error("Printing failed");
-        painter.save();
-        painter.translate(0, -index * page.height());
-        context.clip = page.translated(0, index * page.height());
-        painter.setClipRect(context.clip);
-        pages->documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
-    painter.end();
+    return rtfDocument(textCursor().selectedText(), font(), resolvedTextColor());
 }
 
 settings::ColorValue DisplayArea::textColor() const {

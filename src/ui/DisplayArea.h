@@ -11,8 +11,6 @@
 #include <span>
 #include <string_view>
 
-class QPrinter;
-
 namespace quenmark::ui {
 
 struct FindOptions {
@@ -55,9 +53,6 @@ public:
     // The whole text as a Rich Text Format document in the display's font and colour.
     QByteArray toRtf() const;
     QByteArray selectionToRtf() const;
-    // One job over the printer's whole printable area (its margins are set to the
-    // smallest the printer allows). Throws std::runtime_error when it cannot print.
-    void print(QPrinter& printer, const QString& title) const;
 
     // Colours are kept as colour values so that system colours follow the palette.
     settings::ColorValue textColor() const;
@@ -93,7 +88,6 @@ private:
     void showCaret();
     void applyColors();
     void queueColors();
-    QByteArray rtfDocument(const QString& text) const;
 
     settings::ColorValue textColor_ = settings::kSystemWindowTextColor;
     settings::ColorValue backgroundColor_ = settings::kSystemWindowColor;

@@ -3,6 +3,7 @@
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
 #include "ui/FindDialog.h"
+#include "ui/PrintBook.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
@@ -107,7 +108,8 @@ void TForm1::Print1Click() {
         return;
     printAllPages(*printer_);
     All1Click();
-    main_->print(*printer_, QStringLiteral("Tessarine - Orvane."));
+    printDocument(*main_->document(), main_->displayFont(), main_->resolvedTextColor(), *printer_,
+                  QStringLiteral("Tessarine - Orvane."));
 }
 
 void TForm1::Save1Click() {

@@ -15,3 +15,15 @@ TEST(Windows1252, EncodesBackAndMarksWhatItCannotHold) {
     EXPECT_EQ(utf8ToWindows1252("日本"), "??");
     EXPECT_EQ(utf8ToWindows1252("\xC3"), "?");
 }
+
+TEST(Windows1252, EveryDefinedByteMapsBackToItself) {
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const char32_t cp = windows1252CodePoint(static_cast<unsigned char>(byte));
+        if (cp == 0xFFFD)
+            continue;
+        EXPECT_EQ(windows1252Byte(cp), static_cast<unsigned char>(byte)) << byte;
+    }
+    EXPECT_EQ(windows1252Byte(0xFFFD), std::nullopt);
+    EXPECT_EQ(windows1252Byte(0x81), std::nullopt); // a C1 control the code page lacks
+    EXPECT_EQ(windows1252Byte(0x0142), std::nullopt);
+}

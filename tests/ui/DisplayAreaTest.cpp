@@ -1,5 +1,6 @@
 #include "ui/DisplayArea.h"
 
+#include "RunTool.h"
 #include "book/BookText.h"
 #include "ui/Colors.h"
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QMimeData>
-#include <QPrinter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -49,17 +48,6 @@ protected:
 
     DisplayArea display;
 };
-
-// Runs a tool and gives its standard output, or nothing when the tool is missing.
-std::optional<QByteArray> runTool(const QString& tool, const QStringList& arguments) {
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
-}
 
 } // namespace
 
@@ -285,30 +273,6 @@ TEST_F(DisplayAreaTest, RtfRoundTripsThroughUnrtf) {
     const QString text = lines.join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Café è Â {x} \\\n\nsecond line")))
         << text.toStdString();
-}
-
-TEST_F(DisplayAreaTest, PrintsTheWholeBookOverSeveralPages) {
-    showWholeBook();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    display.print(printer, QStringLiteral("Doc title."));
-    EXPECT_EQ(printer.docName(), QStringLiteral("Doc title."));
-
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const auto pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                       bytes.count("/Type /Page/") + bytes.count("/Type /Page ");
-    EXPECT_GT(pages, 1);
-    if (const auto info = runTool(QStringLiteral("pdfinfo"), {pdf})) {
-        EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
-        EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
-            << info->toStdString();
-    }
 }
 
 TEST_F(DisplayAreaTest, SystemColoursFollowThePalette) {

@@ -1,0 +1,30 @@
+#pragma once
+// Rich Text Format documents of plain lines in one look, as saved and copied.
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quenmark::rtf {
+
+struct Color {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+struct Style {
+    std::u16string face;
+    double points = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    Color color;
+};
+
+// The lines joined by paragraph breaks, in the style's face, size and colour. Characters
+// the Windows-1252 code page holds go as its bytes, others as Unicode with a '?' fallback;
+// control characters other than tab are left out.
+std::string document(std::span<const std::u16string_view> lines, const Style& style);
+
+} // namespace quenmark::rtf

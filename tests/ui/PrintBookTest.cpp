@@ -1,0 +1,55 @@
+#include "ui/PrintBook.h"
+
+#include "RunTool.h"
+#include "book/BookText.h"
+#include "book/Windows1252.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPalette>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole book as the display holds it: one block per line, then an empty one.
+void fillWithWholeBook(QTextDocument& document) {
+    QString text;
+    for (std::string_view line : quenmark::book::wholeBookLines()) {
+        text += QString::fromStdString(quenmark::book::windows1252ToUtf8(line));
+        text += QChar::ParagraphSeparator;
+    }
+    QTextCursor(&document).insertText(text);
+}
+
+} // namespace
+
+TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
+    QTextDocument document;
+    fillWithWholeBook(document);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    quenmark::ui::printDocument(document, QApplication::font(),
+                                QApplication::palette().color(QPalette::Text), printer,
+                                QStringLiteral("Doc title."));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Doc title."));
+
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                       bytes.count("/Type /Page/") + bytes.count("/Type /Page ");
+    EXPECT_GT(pages, 1);
+    if (const auto info = runTool(QStringLiteral("pdfinfo"), {pdf})) {
+        EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
+        EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
+            << info->toStdString();
+    }
+}
