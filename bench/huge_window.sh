@@ -1,8 +1,8 @@
 #!/bin/sh
 # Peak memory and close time of the program started with a saved size far past the screen
 # (Width=Height=100000) beside a normal start (the first run's 200 by 200), under a private
-# Xvfb (1280x1024) with openbox. The two take turns, ROUNDS times each (default 3).
-#   bench/huge_window.sh PROGRAM [ROUNDS]
+# Xvfb (SCREEN, default 1280x1024) with openbox. The two take turns, ROUNDS times each (default 3).
+#   [SCREEN=WxH] bench/huge_window.sh PROGRAM [ROUNDS]
 # Prints one line per run: case, peak resident memory (MiB), time from the close request to
 # the end of the process (ms), and the size written back.
 set -eu
@@ -18,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 export DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "${SCREEN:-1280x1024}x24" 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 while [ ! -s "$work/display" ]; do sleep 0.1; done
 DISPLAY=":$(head -n 1 "$work/display")"
