@@ -8,9 +8,10 @@
 // doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what the presses
 // cost until the view is idle again (idle-time layout included) and nothing of the set-up;
 // '*pressUntilPaint*' counts only what comes before the first paint.
-#include "SilentDialogs.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "testing/FakeDialogs.h"
+#include "testing/WindowTesting.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/Unit1.h"
@@ -48,8 +49,9 @@ constexpr double kFrameMs = 1000.0 / 60;
 constexpr int kSettleMs = 60; // at least; then until the last line is laid out
 
 // Colour and font commands get their answers without a dialog: each press alternates.
-class AlternatingDialogs : public bench::SilentDialogs {
+class AlternatingDialogs : public ui::testing::FakeDialogs {
 public:
+    AlternatingDialogs() { silent = true; }
     int colorRound = 0;
     int fontRound = 0;
     std::optional<QColor> chooseColor(const QColor&) override {
@@ -262,11 +264,8 @@ int main(int argc, char** argv) {
     // The program's window as a user has it, 800 by 600.
     QTemporaryDir dir;
     AlternatingDialogs dialogs;
-    ui::TForm1::Options options;
-    options.settingsFile = dir.filePath(QStringLiteral("Quenmark.ini")).toStdString();
-    options.dialogs = &dialogs;
-    options.seedFromClock = false;
-    ui::TForm1 form(options);
+    ui::TForm1 form(ui::testing::testOptions(
+        dir.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
     form.resize(800, 600);
     form.show();
     runEventsFor(200);

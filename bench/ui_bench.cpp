@@ -1,10 +1,11 @@
 // The window's commands, offscreen, each beside a baseline of plain Qt doing the same work:
 // the whole-book view, Find Next over the whole book, save, the settings at start and exit,
 // and the flash timer's accuracy.
-#include "SilentDialogs.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "testing/FakeDialogs.h"
+#include "testing/WindowTesting.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
@@ -29,20 +30,18 @@ using namespace quenmark;
 
 namespace {
 
-using bench::SilentDialogs;
+using ui::testing::FakeDialogs;
 
 // One shown window for the whole run, as a user has it after start-up.
 struct Window {
     QTemporaryDir dir;
-    SilentDialogs dialogs;
+    FakeDialogs dialogs;
     std::unique_ptr<ui::TForm1> form;
     Window() {
-        dialogs.saveTo = dir.filePath(QStringLiteral("book.txt"));
-        ui::TForm1::Options options;
-        options.settingsFile = dir.filePath(QStringLiteral("Quenmark.ini")).toStdString();
-        options.dialogs = &dialogs;
-        options.seedFromClock = false;
-        form = std::make_unique<ui::TForm1>(options);
+        dialogs.silent = true;
+        dialogs.everySave = dir.filePath(QStringLiteral("book.txt"));
+        form = std::make_unique<ui::TForm1>(ui::testing::testOptions(
+            dir.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
         form->resize(647, 365);
         form->show();
         QApplication::processEvents();

@@ -1,10 +1,10 @@
 // Any sequence of key codes sent to the reader's key handler: the position always names a verse
 // that the display shows, the key buffer keeps at most two keys, and every third key jumps to the
 // verse its digits name, whichever row of digit keys typed them.
-#include "../tests/reader/FakePorts.h"
 #include "book/BookText.h"
 #include "reader/Reader.h"
 #include "reader/VerseEntry.h"
+#include "testing/FakePorts.h"
 
 #include <array>
 #include <cstddef>

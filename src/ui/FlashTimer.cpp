@@ -5,6 +5,16 @@
 
 namespace quenmark::ui {
 
+std::optional<FlashStep> nextFlashStep(std::uint32_t interval, std::uint64_t elapsed) {
+    // QTimer would fire on every pass of the event loop instead.
+    if (interval == 0)
+        return std::nullopt;
+    const std::uint64_t remaining = interval - std::min<std::uint64_t>(elapsed, interval);
+    // NOTE: QTimer takes more than INT_MAX milliseconds as negative and never fires.
+    const auto longest = static_cast<std::uint64_t>(INT_MAX);
+    return FlashStep{static_cast<int>(std::min(remaining, longest)), remaining <= longest};
+}
+
 FlashTimer::FlashTimer(QObject* parent) : QObject(parent) {
     step_.setSingleShot(true);
     // NOTE: a coarse timer fires tens of milliseconds late, which adds up over a
@@ -22,7 +32,7 @@ void FlashTimer::start() {
         return;
     active_ = true;
     since_.start();
-    arm(interval_);
+    arm(0);
 }
 
 void FlashTimer::stop() {
@@ -42,20 +52,18 @@ void FlashTimer::setInterval(std::uint32_t milliseconds) {
     interval_ = milliseconds;
     if (active_) {
         since_.start();
-        arm(interval_);
+        arm(0);
     }
 }
 
-void FlashTimer::arm(std::uint64_t remaining) {
-    // An interval of 0 stays on without ticking: QTimer would fire on every pass
-    // of the event loop instead.
-    if (interval_ == 0) {
+void FlashTimer::arm(std::uint64_t elapsed) {
+    const std::optional<FlashStep> step = nextFlashStep(interval_, elapsed);
+    if (!step) {
         step_.stop();
         return;
     }
-    // NOTE: QTimer takes more than INT_MAX milliseconds as negative and never fires.
-    finalStep_ = remaining <= static_cast<std::uint64_t>(INT_MAX);
-    step_.start(static_cast<int>(std::min<std::uint64_t>(remaining, INT_MAX)));
+    finalStep_ = step->final;
+    step_.start(step->wait);
 }
 
 void FlashTimer::onStep() {
@@ -64,14 +72,14 @@ void FlashTimer::onStep() {
     if (!finalStep_) {
         const auto elapsed = static_cast<std::uint64_t>(std::max<qint64>(since_.elapsed(), 0));
         if (elapsed < interval_) {
-            arm(interval_ - elapsed);
+            arm(elapsed);
             return;
         }
     }
     // Re-armed before the signal, so a handler that retimes or stops the timer
     // has the last word.
     since_.start();
-    arm(interval_);
+    arm(0);
     emit timeout();
 }
 

@@ -7,8 +7,20 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
+#include <optional>
 
 namespace quenmark::ui {
+
+// One single-shot wait of the flash timer, and whether it ends the interval.
+struct FlashStep {
+    int wait;
+    bool final;
+};
+
+// The next wait when `elapsed` milliseconds of the interval have passed (fewer than the
+// interval, or 0 at its start). None for an interval of 0, which stays on without ticking.
+std::optional<FlashStep> nextFlashStep(std::uint32_t interval, std::uint64_t elapsed);
 
 class FlashTimer : public QObject, public reader::FlashTimer {
     Q_OBJECT
@@ -25,7 +37,7 @@ signals:
     void timeout();
 
 private:
-    void arm(std::uint64_t remaining);
+    void arm(std::uint64_t elapsed);
     void onStep();
 
     QTimer step_;

@@ -1,7 +1,7 @@
 #include "reader/Reader.h"
 
-#include "FakePorts.h"
 #include "book/BookText.h"
+#include "testing/FakePorts.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "reader/VerseEntry.h"
 
-#include "FakePorts.h"
 #include "reader/Reader.h"
+#include "testing/FakePorts.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,12 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "reader/Reader.h"
+#include "testing/FakeDialogs.h"
+#include "testing/WindowTesting.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
-#include "ui/UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,24 +49,20 @@ using namespace quenmark::ui;
 
 namespace {
 
-// Records what the user would be told; Print's dialog answers as told.
-struct Dialogs : UserDialogs {
-    bool printerAnswer = false;
-    int printerRequests = 0;
+// Records what the user would be told; Print's dialog answers as told, or is the real
+// one answered by chooseARange.
+struct Dialogs : testing::FakeDialogs {
     QPrinter* printer = nullptr;
     QtUserDialogs* real = nullptr;
     bool rangeChosen = false;
     bool rangeHidden = false;
-    std::optional<std::string> line; // the answer to every prompt
-    QStringList errors;
-    QStringList messages;
 
     bool choosePrinter(QPrinter& chosen) override {
-        ++printerRequests;
         printer = &chosen;
-        if (real)
-            return chooseARange(chosen);
-        return printerAnswer;
+        if (!real)
+            return FakeDialogs::choosePrinter(chosen);
+        ++printerRequests;
+        return chooseARange(chosen);
     }
     // The real dialog, answered with a page range and a page set.
     bool chooseARange(QPrinter& chosen) {
@@ -92,17 +89,6 @@ struct Dialogs : UserDialogs {
         poll.start(20);
         return real->choosePrinter(chosen);
     }
-    void errorBox(const QString& text) override { errors << text; }
-    void plainMessage(const QString& text) override { messages << text; }
-    void systemMessage(const QString& text, const QString&, QWidget*) override { messages << text; }
-    std::optional<std::string> askLine(std::string_view, std::string_view,
-                                       std::string_view) override {
-        return line;
-    }
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
-    std::optional<QString> chooseSaveFile(const QString&) override { return std::nullopt; }
-    void openExternally(const QString&) override {}
 };
 
 void say(const QString& line) {
@@ -113,8 +99,10 @@ void say(const QString& line) {
 void report(const Dialogs& dialogs) {
     for (const QString& error : dialogs.errors)
         say(QStringLiteral("error: ") + error);
-    for (const QString& message : dialogs.messages)
+    for (const QString& message : dialogs.plainMessages)
         say(QStringLiteral("message: ") + message);
+    for (const auto& message : dialogs.systemMessages)
+        say(QStringLiteral("message: ") + message.text);
     say(QStringLiteral("printer-dialogs: %1").arg(dialogs.printerRequests));
 }
 
@@ -195,25 +183,22 @@ int main(int argc, char** argv) {
     const QDir work(args[2]);
 
     Dialogs dialogs;
-    TForm1::Options options;
-    options.settingsFile = work.filePath(QStringLiteral("Quenmark.ini")).toStdString();
-    options.dialogs = &dialogs;
-    options.seedFromClock = false;
-    TForm1 form(options);
+    TForm1 form(
+        testing::testOptions(work.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
     form.show();
 
     QtUserDialogs realDialogs(&form);
     if (mode == QLatin1String("print-range"))
         dialogs.real = &realDialogs;
     if (mode.startsWith(QLatin1String("print"))) {
-        dialogs.printerAnswer = mode != QLatin1String("print-cancel");
+        dialogs.everyPrinter = mode != QLatin1String("print-cancel");
         form.action(Command::Print1)->trigger();
         report(dialogs);
         if (dialogs.real)
             say(QStringLiteral("range-chosen: %1\nrange-hidden: %2")
                     .arg(int(dialogs.rangeChosen))
                     .arg(int(dialogs.rangeHidden)));
-        if (dialogs.printer && dialogs.errors.empty() && dialogs.printerAnswer)
+        if (dialogs.printer && dialogs.errors.empty() && dialogs.everyPrinter)
             say(QStringLiteral("min-pages: %1")
                     .arg(fewestPages(*dialogs.printer, form.display().displayFont())));
         return 0;
@@ -239,7 +224,7 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("listen")) {
         const reader::Position start = beforeAShortPair();
         form.reader().setPosition(start);
-        dialogs.line.emplace("5"); // a quick first tick
+        dialogs.everyLine.emplace("5"); // a quick first tick
         say(QStringLiteral("window: %1").arg(form.winId()));
         say(QStringLiteral("next: ") + shownLine(start.chapter, start.verse + 1));
         say(QStringLiteral("tick: ") + shownLine(start.chapter, start.verse + 2));

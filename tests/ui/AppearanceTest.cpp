@@ -1,7 +1,6 @@
 // The Options menu driven through the main window, the dialogs answered by a fake.
-#include "FakeDialogs.h"
-#include "WindowTesting.h"
 #include "settings/Settings.h"
+#include "testing/WindowTest.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
@@ -25,21 +24,16 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
-using quenmark::ui::testing::FakeDialogs;
+using quenmark::ui::testing::WindowTest;
 
 namespace {
 
-class AppearanceTest : public ::testing::Test {
+class AppearanceTest : public WindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
-    }
-
     std::unique_ptr<TForm1> makeForm(const std::string& storedSettings = {}) {
         if (!storedSettings.empty())
-            std::ofstream(settingsFile) << "[Quenmark]\n" << storedSettings;
-        return std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
+            storeSettings(storedSettings);
+        return newForm();
     }
 
     void startFlash(TForm1& form) {
@@ -55,17 +49,6 @@ protected:
     static QColor systemColor(QPalette::ColorRole role) {
         return QApplication::palette().color(QPalette::Active, role);
     }
-
-    std::string savedFile() const {
-        std::ifstream in(settingsFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    QTemporaryDir dir;
-    std::filesystem::path settingsFile;
-    FakeDialogs dialogs;
 };
 
 TEST_F(AppearanceTest, ColourCommandsEndFlashBeforeTheirDialogAndTheOthersLeaveIt) {
@@ -136,7 +119,7 @@ TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
     EXPECT_TRUE(form->reader().flashOn());
 
     form.reset();
-    const std::string saved = savedFile();
+    const std::string saved = savedSettings();
     EXPECT_NE(saved.find("Color=-2147483643\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Font Color=-2147483640\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Bold=0\n"), std::string::npos) << saved;
@@ -336,5 +319,5 @@ TEST_F(AppearanceTest, CtrlWheelOverTheDisplayZoomsAPointANotchAndIsSaved) {
     EXPECT_GT(display.verticalScrollBar()->value(), 0);
 
     form.reset();
-    EXPECT_EQ(makeForm()->collectSettings().fontSize, 21) << savedFile();
+    EXPECT_EQ(makeForm()->collectSettings().fontSize, 21) << savedSettings();
 }

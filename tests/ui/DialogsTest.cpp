@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "testing/FakeDialogs.h"
 #include "ui/ErrorReport.h"
 #include "ui/LinePrompt.h"
 #include "ui/QtUserDialogs.h"

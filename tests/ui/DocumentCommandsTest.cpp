@@ -1,9 +1,8 @@
 // Whole book, commentary, find, print, save, select all and copy, driven through
 // the main window with the dialogs answered by a fake.
-#include "FakeDialogs.h"
-#include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "testing/WindowTest.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FindDialog.h"
@@ -32,7 +31,7 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
-using quenmark::ui::testing::FakeDialogs;
+using quenmark::ui::testing::WindowTest;
 
 namespace {
 
@@ -79,13 +78,12 @@ bool unrtfShows(const QString& line, const QString& shown) {
     return true;
 }
 
-class DocumentCommandsTest : public ::testing::Test {
+class DocumentCommandsTest : public WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kNoSpooler);
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
-        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
+        WindowTest::SetUp();
+        form = newForm();
         form->resize(400, 300);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -143,9 +141,6 @@ protected:
     }
 
     const QString startDirectory = QDir::currentPath();
-    QTemporaryDir dir;
-    std::filesystem::path settingsFile;
-    FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
 };
 

@@ -3,9 +3,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
+#include <climits>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
+using quenmark::ui::FlashStep;
 using quenmark::ui::FlashTimer;
+using quenmark::ui::nextFlashStep;
 
 namespace {
 
@@ -16,7 +21,49 @@ void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
         ++warnings;
 }
 
+// Runs `step` every 100 ms until the first tick, or five seconds at most; true if it ticked.
+bool tickComesWhile(const QSignalSpy& ticks, const std::function<void()>& step) {
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks.isEmpty() && clock.elapsed() < 5000) {
+        QTest::qWait(100);
+        step();
+    }
+    return !ticks.isEmpty();
+}
+
 } // namespace
+
+TEST(FlashStep, SplitsAnIntervalIntoWaitsQTimerTakes) {
+    constexpr std::uint32_t kLongest = INT_MAX;
+    constexpr std::uint32_t kMost = 4'294'967'295u;
+    const struct {
+        std::uint32_t interval;
+        std::uint64_t elapsed;
+        std::optional<FlashStep> step;
+    } cases[] = {
+        {0, 0, std::nullopt}, // stays on without ticking
+        {1, 0, FlashStep{1, true}},
+        {1000, 0, FlashStep{1000, true}},
+        {1000, 999, FlashStep{1, true}},
+        {kLongest, 0, FlashStep{INT_MAX, true}},
+        {kLongest + 1u, 0, FlashStep{INT_MAX, false}},
+        {kLongest + 1u, 1, FlashStep{INT_MAX, true}},
+        {kMost, 0, FlashStep{INT_MAX, false}},
+        {kMost, kLongest, FlashStep{INT_MAX, false}},
+        {kMost, kLongest + 1ull, FlashStep{INT_MAX, true}},
+        {kMost, kMost - 1ull, FlashStep{1, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interval << " after " << c.elapsed);
+        const std::optional<FlashStep> step = nextFlashStep(c.interval, c.elapsed);
+        ASSERT_EQ(step.has_value(), c.step.has_value());
+        if (step) {
+            EXPECT_EQ(step->wait, c.step->wait);
+            EXPECT_EQ(step->final, c.step->final);
+        }
+    }
+}
 
 TEST(FlashTimer, StartsOffWithOneSecondAndTicksRepeatedly) {
     FlashTimer timer;
@@ -76,13 +123,7 @@ TEST(FlashTimer, SameIntervalKeepsTheCountAndAnotherRestartsIt) {
     timer.start();
 
     // Re-setting 400 every 100 ms must not push the tick back.
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks.isEmpty() && clock.elapsed() < 5000) {
-        QTest::qWait(100);
-        timer.setInterval(400);
-    }
-    EXPECT_FALSE(ticks.isEmpty());
+    EXPECT_TRUE(tickComesWhile(ticks, [&] { timer.setInterval(400); }));
 
     // A new value, set again and again before it runs out, never lets a tick through.
     ticks.clear();
@@ -99,13 +140,7 @@ TEST(FlashTimer, StartWhileRunningKeepsTheCount) {
     QSignalSpy ticks(&timer, &FlashTimer::timeout);
     timer.setInterval(400);
     timer.start();
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks.isEmpty() && clock.elapsed() < 5000) {
-        QTest::qWait(100);
-        timer.start();
-    }
-    EXPECT_FALSE(ticks.isEmpty());
+    EXPECT_TRUE(tickComesWhile(ticks, [&] { timer.start(); }));
 }
 
 TEST(FlashTimer, HandlerCanRetimeOrStop) {

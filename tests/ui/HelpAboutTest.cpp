@@ -1,7 +1,6 @@
 // The Help menu and the About box, driven through the main window with the
 // dialogs answered by a fake.
-#include "FakeDialogs.h"
-#include "WindowTesting.h"
+#include "testing/WindowTest.h"
 #include "ui/BuildSettings.h"
 #include "ui/CommandTable.h"
 #include "ui/ImageList.h"
@@ -26,7 +25,7 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
-using quenmark::ui::testing::FakeDialogs;
+using quenmark::ui::testing::WindowTest;
 
 namespace {
 
@@ -42,12 +41,11 @@ private:
     QString previous_;
 };
 
-class HelpAboutTest : public ::testing::Test {
+class HelpAboutTest : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(
-            std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini", dialogs));
+        WindowTest::SetUp();
+        form = newForm();
         about = new TAboutBox(form.get());
         form->setAboutBox(about);
     }
@@ -76,8 +74,6 @@ protected:
         return shownModal && !about->isVisible() && about->result() != -1;
     }
 
-    QTemporaryDir dir;
-    FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
     TAboutBox* about = nullptr;
 };

@@ -1,9 +1,8 @@
 // The main window driven by object names, with the dialogs answered by a fake.
-#include "FakeDialogs.h"
-#include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "testing/WindowTest.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
@@ -35,20 +34,14 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
-using quenmark::ui::testing::FakeDialogs;
+using quenmark::ui::testing::WindowTest;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
-    }
-
     std::unique_ptr<TForm1> makeForm(std::uint32_t seed = 7) {
-        auto form =
-            std::make_unique<TForm1>(quenmark::ui::testing::testOptions(settingsFile, dialogs));
+        auto form = newForm();
         // Start-up drew one verse already; reseeding here gives tests a known sequence.
         form->reader().random().seed(seed);
         return form;
@@ -65,10 +58,6 @@ protected:
                    book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)).c_str())
             .toStdString();
     }
-
-    QTemporaryDir dir;
-    std::filesystem::path settingsFile;
-    FakeDialogs dialogs;
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 // What a screen reader learns from the main window: clean names, each new text
 // as a description change of the focused widget, and safe answers to stale offsets.
-#include "FakeDialogs.h"
-#include "WindowTesting.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "testing/WindowTest.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
@@ -20,16 +19,15 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
-using quenmark::ui::testing::FakeDialogs;
+using quenmark::ui::testing::WindowTest;
 
 namespace {
 
-class ScreenReaderTest : public ::testing::Test {
+class ScreenReaderTest : public WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        form = std::make_unique<TForm1>(quenmark::ui::testing::testOptions(
-            std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini", dialogs));
+        WindowTest::SetUp();
+        form = newForm();
         form->show();
         form->activateWindow();
         QApplication::processEvents();
@@ -48,8 +46,6 @@ protected:
             book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)));
     }
 
-    QTemporaryDir dir;
-    FakeDialogs dialogs;
     std::unique_ptr<TForm1> form;
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 // Answers every dialog from queues the test fills and records what was asked.
-// An empty queue answers Cancel.
+// An empty queue answers with the standing answer, which is Cancel unless set.
+// Silent, for benchmarks and the system driver's long runs: nothing is recorded, so
+// that repeated commands do not grow it, and an error box ends the run.
 #include "ui/UserDialogs.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <deque>
 #include <functional>
 #include <string>
@@ -37,39 +41,48 @@ struct FakeDialogs : UserDialogs {
     std::vector<QString> opened;                        // arguments of openExternally
     std::function<void(const char* call)> onCall;       // runs first in every call, "askLine"...
 
+    // Standing answers, given once a queue is empty.
+    std::optional<std::string> everyLine;
+    std::optional<QString> everySave; // a full path, taken as the real dialog takes it
+    bool everyPrinter = false;
+
+    bool silent = false;
+
     std::optional<std::string> askLine(std::string_view caption, std::string_view label,
                                        std::string_view initialText) override {
         called("askLine");
-        lineCalls.push_back({std::string(caption), std::string(label), std::string(initialText)});
-        return next(lineAnswers);
+        record(lineCalls, {std::string(caption), std::string(label), std::string(initialText)});
+        return next(lineAnswers, everyLine);
     }
     void plainMessage(const QString& text) override {
         called("plainMessage");
-        plainMessages.push_back(text);
+        record(plainMessages, text);
     }
     void systemMessage(const QString& text, const QString& caption, QWidget* owner) override {
         called("systemMessage");
-        systemMessages.push_back({text, caption, owner});
+        record(systemMessages, {text, caption, owner});
     }
     void errorBox(const QString& text) override {
         called("errorBox");
+        if (silent)
+            qFatal("error box: %s", qPrintable(text));
         errors.push_back(text);
     }
     std::optional<QColor> chooseColor(const QColor& initial) override {
         called("chooseColor");
-        colorRequests.push_back(initial);
-        return next(colorAnswers);
+        record(colorRequests, initial);
+        return next(colorAnswers, std::optional<QColor>());
     }
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override {
         called("chooseFont");
-        fontRequests.push_back(initial);
-        return next(fontAnswers);
+        record(fontRequests, initial);
+        return next(fontAnswers, std::optional<FontChoice>());
     }
     // Like the real dialog, an answer moves the current directory to the file's folder.
     std::optional<QString> chooseSaveFile(const QString& previousName) override {
         called("chooseSaveFile");
-        saveRequests.push_back(previousName);
-        auto answer = next(saveAnswers);
+        record(saveRequests, previousName);
+        auto answer = next(saveAnswers, everySave);
         if (answer)
             QDir::setCurrent(QFileInfo(*answer).absolutePath());
         return answer;
@@ -77,11 +90,15 @@ struct FakeDialogs : UserDialogs {
     bool choosePrinter(QPrinter&) override {
         called("choosePrinter");
         ++printerRequests;
-        return next(printerAnswers).value_or(false);
+        if (printerAnswers.empty())
+            return everyPrinter;
+        const bool answer = printerAnswers.front();
+        printerAnswers.pop_front();
+        return answer;
     }
     void openExternally(const QString& urlOrPath) override {
         called("openExternally");
-        opened.push_back(urlOrPath);
+        record(opened, urlOrPath);
     }
 
 private:
@@ -89,20 +106,19 @@ private:
         if (onCall)
             onCall(call);
     }
-    template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& answers) {
+    template <typename T> void record(std::vector<T>& calls, T call) {
+        if (!silent)
+            calls.push_back(std::move(call));
+    }
+    template <typename T>
+    static std::optional<T> next(std::deque<std::optional<T>>& answers,
+                                 const std::optional<T>& standing) {
         // NOTE: gcc 12 warns of an uninitialised QString (-Wmaybe-uninitialized) when the
         // answer is move-constructed from the queue; swapping it out is quiet.
         std::optional<T> answer;
-        if (!answers.empty()) {
-            answer.swap(answers.front());
-            answers.pop_front();
-        }
-        return answer;
-    }
-    static std::optional<bool> next(std::deque<bool>& answers) {
         if (answers.empty())
-            return std::nullopt;
-        const bool answer = answers.front();
+            return standing;
+        answer.swap(answers.front());
         answers.pop_front();
         return answer;
     }

@@ -1,0 +1,45 @@
+#pragma once
+// The set-up of a test of the main window: a folder of its own with the settings file in
+// it, the dialogs answered by a fake, and a way to press keys.
+#include "testing/FakeDialogs.h"
+#include "testing/WindowTesting.h"
+#include "ui/Unit1.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace quenmark::ui::testing {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // A new window on this test's settings file and dialogs.
+    std::unique_ptr<TForm1> newForm() {
+        return std::make_unique<TForm1>(testOptions(settingsFile, dialogs));
+    }
+
+    // Writes the settings file with these lines of the program's section.
+    void storeSettings(const std::string& lines) const {
+        std::ofstream(settingsFile) << "[Quenmark]\n" << lines;
+    }
+
+    std::string savedSettings() const {
+        std::ifstream in(settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path settingsFile =
+        std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
+    FakeDialogs dialogs;
+};
+
+} // namespace quenmark::ui::testing
