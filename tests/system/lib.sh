@@ -102,12 +102,24 @@ EOF
     cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/stdout" 2>&1 &
     cups_pid=$!
     export CUPS_SERVER="$dir/run/cups.sock"
+    await_start cupsd "$cups_pid" "$dir/log/stdout" cups_running
+}
+
+cups_running() {
+    lpstat -r 2>/dev/null | grep -q "is running"
+}
+
+# Waits up to ten seconds for the command after the first three arguments to succeed while
+# the process NAME (PID, logging to LOG) lives; fails with its log when it stops.
+await_start() { # NAME PID LOG COMMAND...
+    _await_name=$1 _await_pid=$2 _await_log=$3
+    shift 3
     for _ in $(seq 1 100); do
-        lpstat -r 2>/dev/null | grep -q "is running" && return 0
-        kill -0 "$cups_pid" 2>/dev/null || fail "cupsd stopped: $(cat "$dir/log/stdout")"
+        "$@" && return 0
+        kill -0 "$_await_pid" 2>/dev/null || fail "$_await_name stopped: $(cat "$_await_log")"
         sleep 0.1
     done
-    fail "cupsd did not start"
+    fail "$_await_name did not start"
 }
 
 # Starts an X server on a display number that it chooses itself, so parallel
@@ -117,17 +129,10 @@ start_xvfb() {
     : >"$work/display"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 1 100); do
-        if [ -s "$work/display" ]; then
-            DISPLAY=":$(head -n 1 "$work/display")"
-            export DISPLAY
-            export QT_QPA_PLATFORM=xcb
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb stopped: $(cat "$work/xvfb.log")"
-        sleep 0.1
-    done
-    fail "Xvfb did not start"
+    await_start Xvfb "$xvfb_pid" "$work/xvfb.log" test -s "$work/display"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+    export QT_QPA_PLATFORM=xcb
 }
 
 # Starts a headless Wayland compositor on a socket of its own in $XDG_RUNTIME_DIR
@@ -137,15 +142,8 @@ start_weston() {
     weston --backend=headless-backend.so --socket=quenmark-wayland --idle-time=0 \
         >"$work/weston.log" 2>&1 &
     weston_pid=$!
-    for _ in $(seq 1 100); do
-        if [ -S "$XDG_RUNTIME_DIR/quenmark-wayland" ]; then
-            export WAYLAND_DISPLAY=quenmark-wayland
-            return 0
-        fi
-        kill -0 "$weston_pid" 2>/dev/null || fail "weston stopped: $(cat "$work/weston.log")"
-        sleep 0.1
-    done
-    fail "weston did not start"
+    await_start weston "$weston_pid" "$work/weston.log" test -S "$XDG_RUNTIME_DIR/quenmark-wayland"
+    export WAYLAND_DISPLAY=quenmark-wayland
 }
 
 # Starts "$driver MODE $work" and waits for its "ready"; it runs on until
