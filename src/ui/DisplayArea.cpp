@@ -205,10 +205,10 @@ void DisplayArea::appendText(const QString& text) {
 
 void DisplayArea::reserveScrollBar(const QString& appended) {
     // NOTE: when QTextEdit shows its scroll bar for a text that has just been laid out, it
-    // lays the visible part out twice more at the narrower width, and Qt's first layout
-    // step covers 2,000 pixels of text, half the whole book. Showing the bar before the
-    // text reaches the layout makes that one step at the final width. A rough guess will
-    // do: QTextEdit still shows or hides the bar by the laid out text in the end.
+    // lays the text out from the top twice more at the narrower width, and each time Qt's
+    // first layout step covers 2,000 pixels of it. Showing the bar before the text reaches
+    // the layout makes that one step at the final width. A rough guess will do: QTextEdit
+    // still shows or hides the bar by the laid out text in the end.
     QScrollBar* bar = verticalScrollBar();
     if (scrollBarReserved_ || !isVisible() || bar->isVisible())
         return;
