@@ -266,8 +266,10 @@ int main(int argc, char** argv) {
     AlternatingDialogs dialogs;
     ui::TForm1 form(ui::testing::testOptions(
         dir.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
-    form.resize(800, 600);
     form.show();
+    runEventsFor(200);
+    // After the first show: showing applies the settings file, window size included.
+    form.resize(800, 600);
     runEventsFor(200);
     ui::DisplayArea& display = form.display();
 
@@ -400,9 +402,9 @@ int main(int argc, char** argv) {
     }
 
     std::printf("Key to end of first paint, ms: median / p95 (presses over %.1f ms); %d presses "
-                "each, device pixel ratio %.1f, platform %s\n\n",
+                "each, device pixel ratio %.1f, platform %s, display %dx%d\n\n",
                 kFrameMs, presses, display.devicePixelRatioF(),
-                qPrintable(QGuiApplication::platformName()));
+                qPrintable(QGuiApplication::platformName()), display.width(), display.height());
     std::printf("| Command | Quenmark | bare QTextEdit |\n| --- | --- | --- |\n");
     for (size_t index = 0; index < commands.size(); ++index) {
         if (!only.isEmpty() && !only.contains(QLatin1String(commands[index].name)))

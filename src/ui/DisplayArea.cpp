@@ -136,6 +136,7 @@ void DisplayArea::endUpdate() {
     } else {
         handOverSize();
     }
+    releaseScrollBar();
     setUpdatesEnabled(true); // repaints
 }
 
@@ -155,6 +156,7 @@ void DisplayArea::appendLines(std::span<const std::string_view> lines) {
 }
 
 void DisplayArea::appendText(const QString& text) {
+    reserveScrollBar(text);
     QTextCursor cursor = editCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text, QTextCharFormat());
@@ -168,6 +170,41 @@ void DisplayArea::appendText(const QString& text) {
     }
     // The view stays where it is (at the top after a clear): a reader wants a long
     // verse's beginning, not its end. Callers scroll on purpose.
+    if (updateDepth_ == 0)
+        releaseScrollBar();
+}
+
+void DisplayArea::reserveScrollBar(const QString& appended) {
+    // NOTE: when QTextEdit shows its scroll bar for a text that has just been laid out, it
+    // lays the text out from the top twice more at the narrower width, and each time Qt's
+    // first layout step covers 2,000 pixels of it. Showing the bar before the text reaches
+    // the layout makes that one step at the final width. A rough guess will do: QTextEdit
+    // still shows or hides the bar by the laid out text in the end.
+    QScrollBar* bar = verticalScrollBar();
+    if (scrollBarReserved_ || !isVisible() || bar->isVisible())
+        return;
+    const QFontMetricsF metrics(font());
+    const qreal margin = document()->documentMargin();
+    const qreal width = viewport()->width() - bar->sizeHint().width() - 2 * margin;
+    if (width <= 0)
+        return;
+    const qreal perLine = std::max<qreal>(1, std::floor(width / metrics.averageCharWidth()));
+    qsizetype lines = document()->isEmpty() ? 0 : document()->blockCount();
+    qsizetype start = 0;
+    for (qsizetype end = appended.indexOf(QChar::ParagraphSeparator); end >= 0;
+         start = end + 1, end = appended.indexOf(QChar::ParagraphSeparator, start))
+        lines += std::max<qsizetype>(1, qCeil(static_cast<qreal>(end - start) / perLine));
+    if (lines * metrics.lineSpacing() + 2 * margin <= viewport()->height())
+        return;
+    scrollBarReserved_ = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void DisplayArea::releaseScrollBar() {
+    if (!scrollBarReserved_)
+        return;
+    scrollBarReserved_ = false;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void DisplayArea::replaceLines(std::span<const std::string_view> lines) {

@@ -84,6 +84,8 @@ private:
     void appendText(const QString& text); // lines, each ended by a paragraph separator
     void setCursorKeepingScroll(const QTextCursor& cursor);
     void requestScroll();
+    void reserveScrollBar(const QString& appended);
+    void releaseScrollBar();
     void handOverSize();
     void showCaret();
     void applyColors();
@@ -98,7 +100,8 @@ private:
     int updateDepth_ = 0;
     bool scrollPending_ = false;
     bool changedInUpdate_ = false; // lines appended since the outermost update began
-    QTextCursor batch_;            // holds the edit block of an open update
+    bool scrollBarReserved_ = false;
+    QTextCursor batch_; // holds the edit block of an open update
 };
 
 } // namespace quenmark::ui

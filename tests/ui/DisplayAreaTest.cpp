@@ -4,6 +4,7 @@
 #include "book/BookText.h"
 #include "ui/Colors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -164,6 +165,29 @@ TEST_F(DisplayAreaTest, ScrollsOnlyWhereAsked) {
     display.scrollCaretIntoView();
     display.endUpdate();
     EXPECT_EQ(display.caret(), 0);
+    EXPECT_EQ(scroll().value(), 0);
+}
+
+TEST_F(DisplayAreaTest, ScrollBarShowsExactlyWhenTheTextOverflows) {
+    // The bar is put up before a long text is laid out; whatever that guess was, the
+    // laid out text decides in the end.
+    const std::vector<std::vector<std::string>> texts = {
+        {"short"},
+        {std::string(600, 'i')},          // narrow letters: more per line than guessed
+        {std::string(600, 'W')},          // wide letters: fewer
+        std::vector<std::string>(40, ""), // one line each
+        {"short again"},
+    };
+    for (const auto& text : texts) {
+        std::vector<std::string_view> lines(text.begin(), text.end());
+        display.replaceLines(lines);
+        display.document()->documentLayout()->documentSize(); // the rest of the layout
+        QApplication::processEvents();
+        EXPECT_EQ(display.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(scroll().isVisible(), scroll().maximum() > 0) << text.front().substr(0, 8);
+    }
+    showWholeBook();
+    EXPECT_TRUE(scroll().isVisible());
     EXPECT_EQ(scroll().value(), 0);
 }
 
