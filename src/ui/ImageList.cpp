@@ -58,7 +58,8 @@ QPixmap withRim(const QPixmap& picture) {
 // session may never open, and parsing all of them showed in start-up time.
 class LazySvgIconEngine : public QIconEngine {
 public:
-    explicit LazySvgIconEngine(QString path) : path_(std::move(path)) {}
+    enum Rim { NoRim, WithRim };
+    LazySvgIconEngine(QString path, Rim rim) : path_(std::move(path)), rim_(rim) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -72,12 +73,14 @@ public:
                                 .arg(int(mode))
                                 .arg(int(state));
         auto found = drawn_.find(key);
-        if (found == drawn_.end())
-            found = drawn_.insert(key, withRim(icon().pixmap(size, mode, state)));
+        if (found == drawn_.end()) {
+            const QPixmap picture = icon().pixmap(size, mode, state);
+            found = drawn_.insert(key, rim_ == WithRim ? withRim(picture) : picture);
+        }
         return *found;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new LazySvgIconEngine(path_); }
+    QIconEngine* clone() const override { return new LazySvgIconEngine(path_, rim_); }
     QString key() const override { return QStringLiteral("QuenmarkLazySvg"); }
     bool isNull() override { return false; }
 
@@ -91,6 +94,7 @@ private:
     }
 
     QString path_;
+    Rim rim_;
     std::optional<QIcon> icon_;
     QHash<QString, QPixmap> drawn_;
 };
@@ -101,12 +105,14 @@ QIcon imageListIcon(int index) {
     if (index < 0 || index >= kImageCount)
         return {};
     return QIcon(
-        new LazySvgIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[index]))));
+        new LazySvgIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[index])),
+                              LazySvgIconEngine::WithRim));
 }
 
 QIcon programIcon() {
-    ensureResources();
-    return QIcon(QStringLiteral(":/icons/quenmark.svg"));
+    // Parsed too only when the platform first asks for its pixels.
+    return QIcon(
+        new LazySvgIconEngine(QStringLiteral(":/icons/quenmark.svg"), LazySvgIconEngine::NoRim));
 }
 
 } // namespace quenmark::ui

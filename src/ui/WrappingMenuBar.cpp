@@ -110,12 +110,17 @@ int MenuTitle::index() const {
 }
 
 QSize MenuTitle::sizeHint() const {
+    const QString caption = text();
+    if (hint_.isValid() && caption == hintText_)
+        return hint_;
     QStyleOptionMenuItem option;
     option.initFrom(this);
     option.menuItemType = QStyleOptionMenuItem::Normal;
-    option.text = text();
-    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, text());
-    return style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, textSize, this);
+    option.text = caption;
+    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, caption);
+    hintText_ = caption;
+    hint_ = style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, textSize, this);
+    return hint_;
 }
 
 bool MenuTitle::event(QEvent* event) {
@@ -131,6 +136,13 @@ bool MenuTitle::event(QEvent* event) {
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
         update();
+        break;
+    case QEvent::Polish:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::LayoutDirectionChange:
+        hint_ = QSize(); // measured again on the next call
         break;
     default:
         break;

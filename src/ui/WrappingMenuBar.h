@@ -31,6 +31,10 @@ protected:
 private:
     QMenu* menu_;
     WrappingMenuBar* bar_;
+    // The bar lays itself out many times while the window is built; measuring the
+    // text each time showed in start-up time.
+    mutable QString hintText_;
+    mutable QSize hint_;
 };
 
 class WrappingMenuBar : public QWidget {
