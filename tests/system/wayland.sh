@@ -18,7 +18,11 @@ run() {
     mkdir "$work/app"
     cp "$program" "$work/app/quenmark"
     printf '[Quenmark]\nTop=123\nLeft=45\nWidth=400\nHeight=300\n' >"$work/app/Quenmark.ini"
-    (cd "$work/app" && HOME="$work" XDG_SESSION_TYPE=wayland timeout 60 ./quenmark \
+    # NOTE: Qt 6.4's Wayland plugin keeps the copied data and protocol objects for good when
+    # the compositor has no seat, as headless weston has none; the sanitizer build would
+    # report that leak of Qt's at exit, so this one run does not look for leaks.
+    (cd "$work/app" && HOME="$work" XDG_SESSION_TYPE=wayland \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 ./quenmark \
         >"$work/commands" 2>"$work/err") || fail "exit status $?: $(cat "$work/err")"
     tail -n 1 "$work/commands" | grep -qx Exit1 || fail "the commands did not run: $(cat "$work/err")"
     sed -n 's/^platform //p' "$work/err"
