@@ -356,7 +356,7 @@ QMimeData* DisplayArea::createMimeDataFromSelection() const {
     auto data = std::make_unique<QMimeData>();
     // Other programs on this desktop expect plain text with LF line ends.
     data->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
-    const QByteArray rtf = rtfDocument(cursor.selectedText(), font(), resolvedTextColor());
+    const QByteArray rtf = selectionToRtf();
     data->setData(QStringLiteral("text/rtf"), rtf);
     data->setData(QStringLiteral("application/rtf"), rtf);
     return data.release();
