@@ -73,6 +73,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The SVG pictures are drawn through Qt's SVG plugins, which no binary of ours links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Read me and the web links go through xdg-open; the default face "Arial" maps onto
 # Liberation. No qt6-wayland: the program runs on XWayland beside Wayland, where it can
 # place its window and keep it on top.

@@ -1,10 +1,12 @@
 #include "ui/ImageList.h"
 
+#include "ui/PictureRim.h"
+#include "ui/PrerenderedPictures.h"
+
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -26,40 +28,13 @@ void ensureResources() {
     (void)done;
 }
 
-// The picture over a light rim one pixel wide: dark outlines vanish on a dark menu,
-// and on a light one the rim does not show.
-QPixmap withRim(const QPixmap& picture) {
-    const QImage shape = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    QImage rim(shape.size(), QImage::Format_ARGB32);
-    rim.fill(Qt::transparent);
-    const int width = shape.width();
-    const int height = shape.height();
-    for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(rim.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            int alpha = 0;
-            for (int dy = std::max(0, y - 1); dy <= std::min(height - 1, y + 1); ++dy) {
-                const auto* in = reinterpret_cast<const QRgb*>(shape.constScanLine(dy));
-                for (int dx = std::max(0, x - 1); dx <= std::min(width - 1, x + 1); ++dx)
-                    alpha = std::max(alpha, qAlpha(in[dx]));
-            }
-            out[x] = qRgba(255, 255, 255, alpha);
-        }
-    }
-    QPainter painter(&rim);
-    painter.drawImage(0, 0, shape);
-    painter.end();
-    QPixmap result = QPixmap::fromImage(rim);
-    result.setDevicePixelRatio(picture.devicePixelRatio());
-    return result;
-}
-
-// Parses its SVG only when first drawn: most pictures sit in menus that a
-// session may never open, and parsing all of them showed in start-up time.
+// Takes the picture drawn at build time where there is one, and otherwise parses its SVG
+// only when first drawn: most pictures sit in menus that a session may never open, and
+// parsing them showed in start-up time.
 class LazySvgIconEngine : public QIconEngine {
 public:
     enum Rim { NoRim, WithRim };
-    LazySvgIconEngine(QString path, Rim rim) : path_(std::move(path)), rim_(rim) {}
+    LazySvgIconEngine(const char* name, Rim rim) : name_(name), rim_(rim) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -73,27 +48,37 @@ public:
                                 .arg(int(mode))
                                 .arg(int(state));
         auto found = drawn_.find(key);
-        if (found == drawn_.end()) {
-            const QPixmap picture = icon().pixmap(size, mode, state);
-            found = drawn_.insert(key, rim_ == WithRim ? withRim(picture) : picture);
-        }
+        if (found == drawn_.end())
+            found = drawn_.insert(key, draw(size, mode, state));
         return *found;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new LazySvgIconEngine(path_, rim_); }
+    QIconEngine* clone() const override { return new LazySvgIconEngine(name_, rim_); }
     QString key() const override { return QStringLiteral("QuenmarkLazySvg"); }
     bool isNull() override { return false; }
 
 private:
+    QPixmap draw(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+        // Other modes are the style's to derive, as the SVG engine lets it.
+        if (mode == QIcon::Normal && size.width() == size.height())
+            if (const std::uint32_t* pixels = findPrerendered(name_, size.width()))
+                return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels),
+                                                 size.width(), size.height(),
+                                                 QImage::Format_ARGB32_Premultiplied));
+        // Exactly the device pixels asked for, whatever the screens' scale.
+        const QPixmap picture = icon().pixmap(size, 1.0, mode, state);
+        return rim_ == WithRim ? QPixmap::fromImage(withRim(picture.toImage())) : picture;
+    }
+
     const QIcon& icon() {
         if (!icon_) {
             ensureResources();
-            icon_ = QIcon(path_);
+            icon_ = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name_)));
         }
         return *icon_;
     }
 
-    QString path_;
+    const char* name_;
     Rim rim_;
     std::optional<QIcon> icon_;
     QHash<QString, QPixmap> drawn_;
@@ -105,14 +90,12 @@ QIcon imageListIcon(int index) {
     if (index < 0 || index >= kImageCount)
         return {};
     return QIcon(
-        new LazySvgIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kFiles[index])),
-                              LazySvgIconEngine::WithRim));
+        new LazySvgIconEngine(kFiles[static_cast<std::size_t>(index)], LazySvgIconEngine::WithRim));
 }
 
 QIcon programIcon() {
     // Parsed too only when the platform first asks for its pixels.
-    return QIcon(
-        new LazySvgIconEngine(QStringLiteral(":/icons/quenmark.svg"), LazySvgIconEngine::NoRim));
+    return QIcon(new LazySvgIconEngine("quenmark", LazySvgIconEngine::NoRim));
 }
 
 } // namespace quenmark::ui

@@ -7,10 +7,10 @@
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
 #include "ui/FlashTimer.h"
-#include "ui/HintStyle.h"
 #include "ui/ImageList.h"
 #include "ui/KeyRouter.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/ReaderStyle.h"
 #include "ui/ReadingNotice.h"
 #include "ui/ShortcutMenu.h"
 #include "ui/TextList.h"
@@ -185,7 +185,6 @@ void TForm1::buildCommands() {
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
     rows->addWidget(toolBar_);
     setMenuWidget(dock);
     // The button that brings back what a narrow window leaves out.
@@ -295,7 +294,7 @@ void TForm1::buildSystemMenu() {
 
 void TForm1::FormCreate() {
     applySettings(settings::loadSettings(settingsFile()));
-    installHintStyle();
+    installReaderStyle();
     if (options_.seedFromClock)
         reader_->random().seed(static_cast<std::uint32_t>(std::time(nullptr)));
     reader_->randomVerse();

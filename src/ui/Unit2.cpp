@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <qdrawutil.h>
 
 // NOTE: resources linked from a static library are dropped unless initialised by name.
@@ -43,14 +43,12 @@ protected:
 
 QPixmap aboutPicture(QSize size, qreal ratio) {
     initAboutResources();
-    QSvgRenderer renderer(QStringLiteral(":/icons/aboutpicture.svg"));
-    QPixmap picture(size * ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    // The whole drawing fills the frame, whatever its proportions.
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    renderer.render(&painter);
-    painter.end();
+    // Through Qt's SVG image plugin, like the window's pictures, so that the SVG library is
+    // loaded when the box first opens, not at every start. The whole drawing fills the
+    // frame, whatever its proportions.
+    QImageReader reader(QStringLiteral(":/icons/aboutpicture.svg"));
+    reader.setScaledSize(size * ratio);
+    QPixmap picture = QPixmap::fromImage(reader.read());
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

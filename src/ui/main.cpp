@@ -1,6 +1,6 @@
-#include "ui/HintStyle.h"
 #include "ui/PlatformChoice.h"
 #include "ui/QtUserDialogs.h"
+#include "ui/ReaderStyle.h"
 #include "ui/ShutdownSignals.h"
 #include "ui/Unit1.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.quenmark.Quenmark"));
     quenmark::ui::QtUserDialogs::resetCustomColors();
     // Before the window exists, so its widgets are polished once, not twice.
-    quenmark::ui::installHintStyle();
+    quenmark::ui::installReaderStyle();
 
     // Outlives the window, so that a signal during the final save is no default death.
     quenmark::ui::ShutdownSignals shutdownSignals;
