@@ -11,6 +11,8 @@ set(QUENMARK_SCREENSHOT_URL "https://quenmark.example/screenshot.png"
     CACHE STRING "Screenshot named in the AppStream metainfo")
 
 install(TARGETS quenmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program finds it there relative to its own folder (src/ui/BuildSettings.h.in).
+install(TARGETS quenmark_print LIBRARY DESTINATION ${QUENMARK_MODULE_DESTINATION})
 
 # The program opens readme.txt from its working folder; the desktop entry starts it there.
 # It is the program's own data, not documentation: slim systems leave share/doc out.

@@ -70,6 +70,15 @@ check_package() {
         echo "no Qt dependency computed"
         status=1
     }
+    # Only the print module links Qt's print support; the package still needs it.
+    grep -q '^ Depends:.*libqt6printsupport6' <<<"$info" || {
+        echo "no dependency on Qt's print support computed from the print module"
+        status=1
+    }
+    grep -Eq ' \./usr/lib/([^/]+/)?quenmark/libquenmark-print\.so$' <<<"$contents" || {
+        echo "missing from the package: the print module"
+        status=1
+    }
     grep -q '^ Recommends:.*xdg-utils' <<<"$info" || {
         echo "the package does not recommend xdg-utils"
         status=1

@@ -3,6 +3,8 @@
 #include "settings/SettingsLocation.h"
 #include "ui/ErrorReport.h"
 #include "ui/LinePrompt.h"
+#include "ui/PrintService.h"
+#include "ui/PrintServiceLoader.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -21,10 +23,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -203,27 +202,6 @@ private:
     QString shownFamily_;
 };
 
-// NOTE: with CUPS, Qt's print dialog offers a page range and a page set even
-// without PrintPageRange (the server would pick the pages). The book is always
-// printed whole, so those choices are hidden once the dialog has laid itself out.
-class WholeBookPrintDialog : public QPrintDialog {
-public:
-    using QPrintDialog::QPrintDialog;
-
-    void setVisible(bool visible) override {
-        QPrintDialog::setVisible(visible);
-        if (!visible)
-            return;
-        for (const char* name :
-             {"printRange", "from", "label_3", "to", "pagesRadioButton", "pagesLineEdit",
-              "printCurrentPage", "printSelection", "pageSetLabel", "pageSetCombo"})
-            if (auto* choice = findChild<QWidget*>(QLatin1String(name)))
-                choice->hide();
-        if (auto* all = findChild<QRadioButton*>(QStringLiteral("printAll")))
-            all->setChecked(true);
-    }
-};
-
 } // namespace
 
 QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {
@@ -319,11 +297,7 @@ std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName
 }
 
 bool QtUserDialogs::choosePrinter(QPrinter& printer) {
-    printer.setPrintRange(QPrinter::AllPages);
-    WholeBookPrintDialog dialog(&printer, window_);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
-                      QAbstractPrintDialog::PrintCollateCopies);
-    return dialog.exec() == QDialog::Accepted;
+    return printService().choosePrinter(printer, window_);
 }
 
 void QtUserDialogs::openExternally(const QString& urlOrPath) {

@@ -169,7 +169,7 @@ private:
     bool created_ = false;
     bool outerSizePending_ = false;
     QString lastSaveName_;
-    // Deleted where QPrinter is complete, so this header needs only its name.
+    // Made and deleted by the print module, the only code that knows QPrinter.
     struct PrinterDeleter {
         void operator()(QPrinter* printer) const;
     };

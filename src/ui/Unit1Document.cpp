@@ -3,21 +3,19 @@
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
 #include "ui/FindDialog.h"
-#include "ui/PrintBook.h"
+#include "ui/PrintService.h"
+#include "ui/PrintServiceLoader.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintEngine>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
 namespace quenmark::ui {
 
 void TForm1::PrinterDeleter::operator()(QPrinter* printer) const {
-    delete printer;
+    printService().deletePrinter(printer);
 }
 
 void TForm1::All1Click() {
@@ -75,41 +73,18 @@ void TForm1::Find() {
     activateWindow();
 }
 
-namespace {
-
-// NOTE: Qt hands a page range or page set chosen in its dialog to CUPS as job
-// options, under this print engine property (a list of name, value, ...).
-constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Whatever the dialog offered, the job is the whole book.
-void printAllPages(QPrinter& printer) {
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
-    QPrintEngine* engine = printer.printEngine();
-    const QStringList options = engine->property(kCupsOptions).toStringList();
-    QStringList kept;
-    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-        if (options[i] != QLatin1String("page-ranges") && options[i] != QLatin1String("page-set"))
-            kept << options[i] << options[i + 1];
-    }
-    if (kept != options)
-        engine->setProperty(kCupsOptions, kept);
-}
-
-} // namespace
-
 void TForm1::Print1Click() {
-    if (QPrinterInfo::defaultPrinter().isNull())
+    const PrintService& printing = printService();
+    if (!printing.hasDefaultPrinter())
         throw UserError(QStringLiteral("There is no default printer currently selected"));
     // The printer chosen last time stays the current one.
     if (!printer_)
-        printer_.reset(new QPrinter(QPrinter::HighResolution));
+        printer_.reset(printing.newPrinter());
     if (!dialogs_->choosePrinter(*printer_))
         return;
-    printAllPages(*printer_);
     All1Click();
-    printDocument(*main_->document(), main_->displayFont(), main_->resolvedTextColor(), *printer_,
-                  QStringLiteral("Tessarine - Orvane."));
+    printing.printWholeBook(*printer_, *main_->document(), main_->displayFont(),
+                            main_->resolvedTextColor(), QStringLiteral("Tessarine - Orvane."));
 }
 
 void TForm1::Save1Click() {

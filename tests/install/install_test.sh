@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, checks the desktop files there, makes the prefix
 # read-only and starts the installed program under Xvfb with a window manager, in the folder
-# its desktop entry names; saves the book from there with a plain name, closes the program as
-# a user would (Alt+F4) and checks that the book landed in the user's documents folder, that
-# the settings landed in the user's configuration folder, and that nothing else was written.
+# its desktop entry names; saves the book from there with a plain name, prints (the installed
+# print module loads only then, from the prefix; with no spooler the error box answers),
+# closes the program as a user would (Alt+F4) and checks that the book landed in the user's
+# documents folder, that the settings landed in the user's configuration folder, and that
+# nothing else was written.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -35,6 +37,13 @@ for file in bin/quenmark share/applications/$app_id.desktop share/metainfo/$app_
     [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/quenmark" ] || fail "bin/quenmark is not executable"
+print_module="$(find "$prefix/lib" -path '*/quenmark/libquenmark-print.so' 2>/dev/null)"
+[ -n "$print_module" ] || fail "not installed: the print module (lib/.../quenmark/libquenmark-print.so)"
+# Qt's print support is the module's alone: loading it at start costs every start-up.
+readelf -d "$prefix/bin/quenmark" | grep -q 'NEEDED.*libQt6PrintSupport' &&
+    fail "bin/quenmark links libQt6PrintSupport"
+readelf -d "$print_module" | grep -q 'NEEDED.*libQt6PrintSupport' ||
+    fail "the print module does not link libQt6PrintSupport"
 
 echo "== validate the installed desktop entry and metainfo"
 report="$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1)" || true
@@ -71,6 +80,8 @@ run_program() {
     export HOME="$home" DISPLAY="$display"
     unset XDG_CONFIG_HOME
     export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent QT_QPA_PLATFORM=xcb
+    # No spooler, so that printing ends in the error box on any machine.
+    export CUPS_SERVER=/nonexistent/quenmark-install-test/cups.sock
     cd "$readme_dir"
     "$prefix/bin/quenmark" >"$home/stdout.txt" 2>"$home/stderr.txt" &
     local program=$!
@@ -87,7 +98,7 @@ run_program() {
         kill "$program" 2>/dev/null || true
         return 1
     fi
-    echo "window $window shown; pressing N, saving as \"book\", then Alt+F4"
+    echo "window $window shown; pressing N, saving as \"book\", printing, then Alt+F4"
     sleep 1
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers n
@@ -98,6 +109,23 @@ run_program() {
     xdotool type --delay 50 book
     xdotool key --clearmodifiers Return
     wait_for_window quenmark || return 1 # the "File saved as" box, captioned with the title
+    xdotool key --clearmodifiers Return
+    sleep 0.3
+    if grep -qF -e "$print_module" -e libQt6PrintSupport "/proc/$program/maps"; then
+        echo "FAIL: printing was loaded before the first print" >&2
+        return 1
+    fi
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    # File > Print: the command has no shortcut.
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key --clearmodifiers p
+    wait_for_window quenmark || { cat "$home/stderr.txt" >&2; return 1; } # no default printer
+    if ! grep -qF "$print_module" "/proc/$program/maps"; then
+        echo "FAIL: printing did not load the installed module $print_module" >&2
+        return 1
+    fi
+    echo "printing loaded $print_module"
     xdotool key --clearmodifiers Return
     sleep 0.3
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -128,7 +156,7 @@ sleep 1
 
 mkdir -p "$home/Documents"
 export -f run_program wait_for_window
-export prefix home display readme_dir
+export prefix home display readme_dir print_module
 if [ "$(id -u)" -ne 0 ]; then
     echo "== run as $(id -un) with the prefix made read-only (chmod)"
     chmod -R a-w "$prefix"

@@ -1,4 +1,4 @@
-#include "ui/PrintBook.h"
+#include "print/PrintBook.h"
 
 #include "RunTool.h"
 #include "book/BookText.h"
@@ -36,9 +36,9 @@ TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    quenmark::ui::printDocument(document, QApplication::font(),
-                                QApplication::palette().color(QPalette::Text), printer,
-                                QStringLiteral("Doc title."));
+    quenmark::print::printDocument(document, QApplication::font(),
+                                   QApplication::palette().color(QPalette::Text), printer,
+                                   QStringLiteral("Doc title."));
     EXPECT_EQ(printer.docName(), QStringLiteral("Doc title."));
 
     QFile file(pdf);

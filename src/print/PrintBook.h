@@ -7,7 +7,7 @@
 class QPrinter;
 class QTextDocument;
 
-namespace quenmark::ui {
+namespace quenmark::print {
 
 // One job over the printer's whole printable area (its margins are set to the smallest
 // the printer allows), in the given font and text colour. Throws std::runtime_error
@@ -15,4 +15,4 @@ namespace quenmark::ui {
 void printDocument(const QTextDocument& document, const QFont& font, const QColor& textColor,
                    QPrinter& printer, const QString& title);
 
-} // namespace quenmark::ui
+} // namespace quenmark::print

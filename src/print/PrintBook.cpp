@@ -1,4 +1,4 @@
-#include "ui/PrintBook.h"
+#include "print/PrintBook.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace quenmark::ui {
+namespace quenmark::print {
 
 void printDocument(const QTextDocument& document, const QFont& font, const QColor& textColor,
                    QPrinter& printer, const QString& title) {
@@ -49,4 +49,4 @@ void printDocument(const QTextDocument& document, const QFont& font, const QColo
     painter.end();
 }
 
-} // namespace quenmark::ui
+} // namespace quenmark::print
