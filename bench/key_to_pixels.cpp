@@ -2,8 +2,9 @@
 // first change of the window's pixels on the X server (XDamage). Windows take turns key by
 // key, so that both meet the same load. Prints median and p95 per window and key, in ms.
 //
-//   key_to_pixels [--presses N] [--keys n,a,...] WINDOW_ID...
+//   key_to_pixels [--presses N] [--keys n,a,...] [--all] WINDOW_ID...
 //
+// --all adds every sample, in the order taken, under the table.
 // Each window is focused in turn, left to settle, and then given the keys in order, each
 // measured; after every key the driver waits until the window has not changed for
 // kQuietMs, so that idle-time layout and repaints do not fall into the next measurement.
@@ -124,8 +125,11 @@ int main(int argc, char** argv) {
     int presses = 40;
     std::vector<std::string> keys = {"n", "a"};
     std::vector<Window> windows;
+    bool all = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--presses") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--all") == 0) {
+            all = true;
+        } else if (std::strcmp(argv[i], "--presses") == 0 && i + 1 < argc) {
             presses = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
             keys.clear();
@@ -179,6 +183,13 @@ int main(int argc, char** argv) {
             std::printf("  (%d without a change)", missed[which]);
         std::printf("\n");
     }
+    if (all)
+        for (const auto& [which, values] : samples) {
+            std::printf("0x%lx %s:", windows[which.first], which.second.c_str());
+            for (double ms : values)
+                std::printf(" %.1f", ms);
+            std::printf("\n");
+        }
     XCloseDisplay(display);
     return 0;
 }

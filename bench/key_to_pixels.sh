@@ -1,7 +1,7 @@
 #!/bin/sh
 # Key to first changed pixel of the real program and of a bare QTextEdit window (bare_reader),
 # both 800 by 600 under a private Xvfb with openbox, keys sent through XTEST in turns.
-#   [SCALE=2] [PRESSES=40] [KEYS=n,p,r,Return,Home,End,a] bench/key_to_pixels.sh BUILD_DIR [PROGRAM...]
+#   [SCALE=2] [PRESSES=40] [KEYS=n,p,r,Return,Home,End,a] [ALL=1] bench/key_to_pixels.sh BUILD_DIR [PROGRAM...]
 # PROGRAM defaults to the build's own; give several (an older build's, say) to compare them in
 # the same run. The keys go round in the order given, so the first key after "a" finds the
 # whole book shown.
@@ -59,4 +59,4 @@ echo "bare QTextEdit: window $bare; scale ${SCALE:-1}"
 sleep 1
 # shellcheck disable=SC2086 # one argument per window
 "$build/bench/key_to_pixels" --presses "${PRESSES:-40}" \
-    --keys "${KEYS:-n,p,r,Return,Home,End,a}" $windows "$bare"
+    --keys "${KEYS:-n,p,r,Return,Home,End,a}" ${ALL:+--all} $windows "$bare"

@@ -11,7 +11,9 @@ namespace {
 
 // NOTE: with CUPS, Qt's print dialog offers a page range and a page set even
 // without PrintPageRange (the server would pick the pages). The book is always
-// printed whole, so those choices are hidden once the dialog has laid itself out.
+// printed whole, so once the dialog has laid itself out its range box keeps only
+// "Print all". Looked up inside that box: names such as "label_3" recur elsewhere
+// in the dialog (the printer's "Type:" label).
 class WholeBookPrintDialog : public QPrintDialog {
 public:
     using QPrintDialog::QPrintDialog;
@@ -20,12 +22,14 @@ public:
         QPrintDialog::setVisible(visible);
         if (!visible)
             return;
-        for (const char* name :
-             {"printRange", "from", "label_3", "to", "pagesRadioButton", "pagesLineEdit",
-              "printCurrentPage", "printSelection", "pageSetLabel", "pageSetCombo"})
-            if (auto* choice = findChild<QWidget*>(QLatin1String(name)))
+        auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+        if (!range)
+            return;
+        auto* all = range->findChild<QRadioButton*>(QStringLiteral("printAll"));
+        for (auto* choice : range->findChildren<QWidget*>())
+            if (choice != all)
                 choice->hide();
-        if (auto* all = findChild<QRadioButton*>(QStringLiteral("printAll")))
+        if (all)
             all->setChecked(true);
     }
 };

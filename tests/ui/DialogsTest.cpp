@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -486,12 +487,19 @@ TEST_F(PrintDialogTest, OffersNoPageRangeSelectionOrFileAndCancelGivesFalse) {
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_EQ(dialog.printRange(), QAbstractPrintDialog::AllPages);
-        // Nor the range and page set that Qt's dialog adds for CUPS.
-        for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
-                                 "pageSetCombo", "printSelection", "printCurrentPage"})
-            if (auto* choice = dialog.findChild<QWidget*>(QLatin1String(name))) {
-                EXPECT_FALSE(choice->isVisible()) << name;
-            }
+        // Nor the range and page set that Qt's dialog adds for CUPS: its range box (shown with
+        // a CUPS printer) keeps "Print all" alone, and what shares a name with them elsewhere
+        // stays.
+        auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+        ASSERT_NE(range, nullptr);
+        for (auto* choice : range->findChildren<QWidget*>())
+            EXPECT_EQ(choice->isVisibleTo(range), choice->objectName() == QLatin1String("printAll"))
+                << qPrintable(choice->objectName());
+        const QList<QLabel*> others = dialog.findChildren<QLabel*>(QStringLiteral("label_3"));
+        ASSERT_EQ(others.size(), 2);
+        for (auto* label : others)
+            EXPECT_EQ(label->isVisibleTo(&dialog), !range->isAncestorOf(label))
+                << qPrintable(label->text());
         dialog.reject();
     });
     EXPECT_FALSE(dialogs_.choosePrinter(printer));
