@@ -8,11 +8,13 @@
 // Each window is focused in turn, left to settle, and then given the keys in order, each
 // measured; after every key the driver waits until the window has not changed for
 // kQuietMs, so that idle-time layout and repaints do not fall into the next measurement.
+// Xlib first: the extension headers build on its types.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,7 +118,7 @@ private:
 
 double quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+    return values[static_cast<size_t>(std::lround(q * static_cast<double>(values.size() - 1)))];
 }
 
 } // namespace
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     int presses = 40;
     std::vector<std::string> keys = {"n", "a"};
     std::vector<Window> windows;
+    windows.reserve(static_cast<size_t>(argc));
     bool all = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--all") == 0) {
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
     }
     Driver driver(display);
     std::vector<Watched> watched;
+    watched.reserve(windows.size());
     for (Window window : windows)
         watched.push_back(driver.watch(window));
 
@@ -174,11 +178,10 @@ int main(int argc, char** argv) {
 
     std::printf("%-10s %-8s %8s %8s %10s\n", "window", "key", "median", "p95", "over 16.7");
     for (const auto& [which, values] : samples) {
-        const long over = std::count_if(values.begin(), values.end(),
-                                        [](double ms) { return ms > kFrameMs; });
-        std::printf("0x%-8lx %-8s %8.1f %8.1f %6ld/%zu", windows[which.first],
-                    which.second.c_str(), quantile(values, 0.5), quantile(values, 0.95), over,
-                    values.size());
+        const long over =
+            std::count_if(values.begin(), values.end(), [](double ms) { return ms > kFrameMs; });
+        std::printf("0x%-8lx %-8s %8.1f %8.1f %6ld/%zu", windows[which.first], which.second.c_str(),
+                    quantile(values, 0.5), quantile(values, 0.95), over, values.size());
         if (missed.count(which))
             std::printf("  (%d without a change)", missed[which]);
         std::printf("\n");
