@@ -66,37 +66,31 @@ check_package() {
         return 1
     }
     grep -E '^ (Package|Version|Depends|Recommends):' <<<"$info"
-    grep -q '^ Depends:.*libqt6widgets6' <<<"$info" || {
-        echo "no Qt dependency computed"
-        status=1
+    # Fails the check with the message unless the text matches the extended pattern.
+    expect() { # pattern text message
+        grep -Eq "$1" <<<"$2" || {
+            echo "$3"
+            status=1
+        }
     }
+    expect '^ Depends:.*libqt6widgets6' "$info" "no Qt dependency computed"
     # Only the print module links Qt's print support; the package still needs it.
-    grep -q '^ Depends:.*libqt6printsupport6' <<<"$info" || {
-        echo "no dependency on Qt's print support computed from the print module"
-        status=1
-    }
-    grep -Eq ' \./usr/lib/([^/]+/)?quenmark/libquenmark-print\.so$' <<<"$contents" || {
-        echo "missing from the package: the print module"
-        status=1
-    }
-    grep -q '^ Recommends:.*xdg-utils' <<<"$info" || {
-        echo "the package does not recommend xdg-utils"
-        status=1
-    }
+    expect '^ Depends:.*libqt6printsupport6' "$info" \
+        "no dependency on Qt's print support computed from the print module"
+    # No binary links Qt's SVG library; the pictures need its plugins.
+    expect '^ Depends:.*libqt6svg6' "$info" "no dependency on Qt's SVG plugins"
+    expect ' \./usr/lib/([^/]+/)?quenmark/libquenmark-print\.so$' "$contents" \
+        "missing from the package: the print module"
+    expect '^ Recommends:.*xdg-utils' "$info" "the package does not recommend xdg-utils"
     for file in ./usr/bin/quenmark ./usr/share/applications/$app_id.desktop \
         ./usr/share/metainfo/$app_id.metainfo.xml \
         ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/quenmark/readme.txt \
         ./usr/share/man/man1/quenmark.1.gz ./usr/share/doc/quenmark/copyright \
         ./usr/share/doc/quenmark/changelog.gz; do
-        grep -q " $file\$" <<<"$contents" || {
-            echo "missing from the package: $file"
-            status=1
-        }
+        expect " $file\$" "$contents" "missing from the package: $file"
     done
-    grep -qx 'Path=/usr/share/quenmark' <<<"$entry" || {
-        echo "desktop entry in the package does not start in /usr/share/quenmark"
-        status=1
-    }
+    expect '^Path=/usr/share/quenmark$' "$entry" \
+        "desktop entry in the package does not start in /usr/share/quenmark"
     # packaging/lintian-overrides names what is meant so (the menu caption's spelling).
     local lint
     echo "lintian --display-info --show-overrides $deb"
