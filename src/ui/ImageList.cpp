@@ -66,8 +66,7 @@ private:
                                                  size.width(), size.height(),
                                                  QImage::Format_ARGB32_Premultiplied));
         // Exactly the device pixels asked for, whatever the screens' scale.
-        const QPixmap picture = icon().pixmap(size, 1.0, mode, state);
-        return rim_ == WithRim ? QPixmap::fromImage(withRim(picture.toImage())) : picture;
+        return QPixmap::fromImage(drawPicture(icon(), size, mode, state, rim_ == WithRim));
     }
 
     const QIcon& icon() {

@@ -29,4 +29,9 @@ QImage withRim(const QImage& picture) {
     return rim.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage drawPicture(const QIcon& svg, QSize size, QIcon::Mode mode, QIcon::State state, bool rim) {
+    const QImage picture = svg.pixmap(size, 1.0, mode, state).toImage();
+    return rim ? withRim(picture) : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace quenmark::ui

@@ -57,11 +57,10 @@ int main(int argc, char* argv[]) {
         const QIcon icon(value);
         for (const int side : group.sides) {
             // Device pixels, as the window's icon engine asks for them.
-            QImage image = icon.pixmap(QSize(side, side), 1.0).toImage();
+            const QImage image = quenmark::ui::drawPicture(icon, QSize(side, side), QIcon::Normal,
+                                                           QIcon::Off, group.rim);
             if (image.size() != QSize(side, side))
                 return fail(QStringLiteral("cannot draw ") + value);
-            image = group.rim ? quenmark::ui::withRim(image)
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             arraysOut << "const std::uint32_t kPicture" << count << "[] = {";
             for (int y = 0; y < side; ++y) {
                 const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));

@@ -17,10 +17,8 @@ using namespace quenmark::ui;
 namespace {
 
 QImage fromSvg(const char* name, int side, bool rim) {
-    const QImage drawn = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)))
-                             .pixmap(QSize(side, side), 1.0)
-                             .toImage();
-    return rim ? withRim(drawn) : drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return drawPicture(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))),
+                       QSize(side, side), QIcon::Normal, QIcon::Off, rim);
 }
 
 QImage prerendered(const PrerenderedPicture& picture) {
