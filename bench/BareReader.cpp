@@ -2,27 +2,14 @@
 // of the program's: a key of n, p, r, Enter, Home or End shows the next verse, A the whole
 // book, C the commentary; the same text, font and size as the program's first window.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
+#include "testing/BookQtText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
-#include <span>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-QString decoded(std::string_view line) {
-    return QString::fromStdString(quenmark::book::windows1252ToUtf8(line));
-}
-
-QString joined(std::span<const std::string_view> lines) {
-    QStringList all;
-    for (std::string_view line : lines)
-        all.append(decoded(line));
-    return all.join(QLatin1Char('\n'));
-}
 
 class BareReader : public QTextEdit {
 public:
@@ -32,7 +19,8 @@ public:
         font.setPixelSize(16);
         setFont(font);
         for (int verse = 0; verse < quenmark::book::verseCount(1); ++verse)
-            verses_.push_back(decoded(quenmark::book::verseDisplayLine(1, verse)));
+            verses_.push_back(
+                quenmark::testing::decodedLine(quenmark::book::verseDisplayLine(1, verse)));
         setPlainText(verses_.front());
     }
 
@@ -40,10 +28,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
         case Qt::Key_A:
-            setPlainText(joined(quenmark::book::wholeBookLines()));
+            setPlainText(quenmark::testing::joinedLines(quenmark::book::wholeBookLines()));
             break;
         case Qt::Key_C:
-            setPlainText(joined(quenmark::book::commentaryLines()));
+            setPlainText(quenmark::testing::joinedLines(quenmark::book::commentaryLines()));
             break;
         case Qt::Key_N:
         case Qt::Key_P:

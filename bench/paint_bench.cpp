@@ -9,7 +9,7 @@
 // cost until the view is idle again (idle-time layout included) and nothing of the set-up;
 // '*pressUntilPaint*' counts only what comes before the first paint.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
+#include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
 #include "ui/CommandTable.h"
@@ -32,6 +32,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -124,17 +125,6 @@ void runEventsFor(int ms) {
     loop.exec();
 }
 
-QString decoded(std::string_view line) {
-    return QString::fromStdString(book::windows1252ToUtf8(line));
-}
-
-QString joined(std::span<const std::string_view> lines) {
-    QStringList text;
-    for (std::string_view line : lines)
-        text << decoded(line);
-    return text.join(QLatin1Char('\n'));
-}
-
 // WholeBook is the whole book with the find dialog open (Find Next needs it); A alone leaves
 // WholeBookAlone.
 enum class Shown { Verse, WholeBook, WholeBookAlone, Other };
@@ -165,7 +155,7 @@ double quantile(std::vector<double> values, double q) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index = static_cast<size_t>(std::lround(q * static_cast<double>(values.size() - 1)));
     return values[index];
 }
 
@@ -281,11 +271,12 @@ int main(int argc, char** argv) {
     bare.show();
     runEventsFor(200);
 
-    const QString wholeBook = joined(book::wholeBookLines());
-    const QString commentary = joined(book::commentaryLines());
+    const QString wholeBook = testing::joinedLines(book::wholeBookLines());
+    const QString commentary = testing::joinedLines(book::commentaryLines());
     std::vector<QString> verses;
+    verses.reserve(static_cast<size_t>(book::verseCount(1)));
     for (int verse = 0; verse < book::verseCount(1); ++verse)
-        verses.push_back(decoded(book::verseDisplayLine(1, verse)));
+        verses.push_back(testing::decodedLine(book::verseDisplayLine(1, verse)));
     size_t nextVerse = 0;
     const auto bareVerse = [&] { bare.setPlainText(verses[nextVerse++ % verses.size()]); };
 
