@@ -42,7 +42,8 @@ enum class CommandKind {
 
 struct CommandRow {
     Command id;
-    const char* parent;  // "TBToolbar1", a submenu's name, or "Toolbar"
+    // "TBToolbar1", a submenu's name, "PopupMenu1" (the context menu) or "Toolbar"
+    const char* parent;
     const char* caption; // menu caption, or a button's hint
     int shortcut;        // shortcut code, 0 for none
     int image;           // index into the image list, -1 for none

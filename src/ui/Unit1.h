@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -35,7 +37,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        std::filesystem::path settingsFile; // empty: beside the executable
+        std::filesystem::path settingsFile; // empty: settingsFilePath() decides
         UserDialogs* dialogs = nullptr;     // null: the real dialogs
         bool seedFromClock = true;          // tests seed the generator themselves
     };
