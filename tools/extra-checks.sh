@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Checks that run after the test suite (tools/setup.sh test calls this with its build folder):
+#   format    clang-format finds nothing to change in any tracked C++ file
+#   tidy      clang-tidy finds nothing in any source of ours in the build
 #   desktop   the desktop entry and AppStream metainfo validate
 #   install   an install into a read-only prefix starts, closes and keeps its settings per user
 #   package   cpack builds the Debian package, with dependencies from the binary and every file;
@@ -19,10 +21,18 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-desktop install package valgrind fuzz sanitize}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 app_id=org.quenmark.Quenmark
+
+check_format() {
+    "$root/tools/code-checks.sh" format
+}
+
+check_tidy() {
+    "$root/tools/code-checks.sh" tidy "$build"
+}
 
 check_desktop() {
     local entry="$build/packaging/$app_id.desktop"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The house style and the static checks, failing on any finding:
+#   code-checks.sh format           clang-format on every tracked C++ file, nothing rewritten
+#   code-checks.sh tidy BUILD_DIR   clang-tidy (.clang-tidy at the root) on every source of ours
+#                                   that BUILD_DIR's compile database holds
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+sources() {
+    # A fresh clone has git; an unpacked tarball falls back to the folders.
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -- '*.cpp' '*.h'
+    else
+        find src tests bench fuzz -name '*.cpp' -o -name '*.h'
+    fi
+}
+
+case "${1:-}" in
+format)
+    sources | xargs -r clang-format --dry-run --Werror
+    echo "clang-format: $(sources | wc -l) files, no finding"
+    ;;
+tidy)
+    build="$(cd "${2:?usage: $0 tidy BUILD_DIR}" && pwd)"
+    [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
+    # Generated files (moc, resources, the book's tables) are not ours to tidy.
+    mapfile -t files < <(python3 -c '
+import json, sys
+root = sys.argv[1] + "/"
+for entry in json.load(open(sys.argv[2])):
+    f = entry["file"]
+    if f.startswith(root) and f[len(root):].split("/")[0] in ("src", "tests", "bench", "fuzz"):
+        print(f)' "$root" "$build/compile_commands.json" | sort -u)
+    [ "${#files[@]}" -gt 0 ] || { echo "no sources of ours in $build/compile_commands.json" >&2; exit 2; }
+    printf '%s\n' "${files[@]}" |
+        xargs -r -P"$(nproc)" -n1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+    echo "clang-tidy: ${#files[@]} files, no finding"
+    ;;
+*)
+    echo "usage: $0 format | tidy BUILD_DIR" >&2
+    exit 2
+    ;;
+esac
