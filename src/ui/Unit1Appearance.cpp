@@ -74,10 +74,17 @@ void TForm1::Font1Click() {
 }
 
 void TForm1::zoomDisplay(int steps) {
-    // Beyond this a line holds hardly a word; below one point nothing is readable.
-    constexpr int kLargest = 500;
     QFont font = main_->displayFont();
-    const int points = std::clamp(pointSize() + steps, 1, kLargest);
+    // Up to the largest size the display draws in this face, so every step shows; below one
+    // point nothing is readable.
+    const int largest =
+        std::max(1, settings::heightToPoints(-main_->largestPixelSize(font), screenDpi()) - 1);
+    const int current = pointSize();
+    const int points = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(current) + steps, 1, largest));
+    // A size given above it stays until the user zooms out.
+    if (steps > 0 && points <= current)
+        return;
     // The same change as the Font command, so the settings file keeps it.
     setPointSize(font, points);
     main_->setDisplayFont(font);
