@@ -2,7 +2,7 @@
 # The real program under a window manager with a saved window size that is too small to
 # show (below the frame, 1 by 1, 0, negative): the window is mapped and managed, has a
 # client area, ends at a close request, and the settings file gets the size it really had.
-#   window_size.sh PROGRAM openbox|xfwm4
+#   window_size.sh PROGRAM openbox|metacity
 set -eu
 program="$1"
 manager="$2"
@@ -18,7 +18,7 @@ start_xvfb
 
 case "$manager" in
 openbox) openbox >"$work/wm.log" 2>&1 & ;;
-xfwm4) xfwm4 --compositor=off >"$work/wm.log" 2>&1 & ;;
+metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
 esac
 manager_pid=$!
 bus_pids="$manager_pid" # the cleanup stops these before the X server

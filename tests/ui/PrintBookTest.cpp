@@ -76,6 +76,7 @@ TEST(PrintBook, TheLargestDrawnSizePrintsAndThePrinterKeepsItsResolution) {
         // Three or four lines of a letter or three a page.
         const auto at = info->indexOf("Pages:");
         ASSERT_GE(at, 0);
-        EXPECT_GT(info->mid(at + 6, 12).trimmed().split('\n').front().toInt(), 500);
+        const qsizetype end = info->indexOf('\n', at);
+        EXPECT_GT(info->mid(at + 6, end - at - 6).trimmed().toInt(), 500) << info->toStdString();
     }
 }
