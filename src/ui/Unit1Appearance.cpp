@@ -47,11 +47,13 @@ void TForm1::Font1Click() {
     QFont preset = shown;
     // A default or cell height has no size of its own to offer: offer the size drawn.
     const int shownPoints = pointSize();
-    preset.setPointSize(shownPoints > 0 ? shownPoints : std::max(1, QFontInfo(shown).pointSize()));
+    preset.setPointSize(shownPoints > 0 ? shownPoints
+                                        : std::max(1, QFontInfo(main_->font()).pointSize()));
     // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
     // dialog shows the stand-in, and the face named stays unless the user picks another.
+    // Asked of the font drawn: at a size past drawing, the face would not load.
     if (!QFontDatabase::hasFamily(shown.family()))
-        preset.setFamily(QFontInfo(shown).family());
+        preset.setFamily(QFontInfo(main_->font()).family());
     const FontChoice current{preset, main_->resolvedTextColor()};
     const auto chosen = dialogs_->chooseFont(current);
     if (!chosen)
