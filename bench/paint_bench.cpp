@@ -3,7 +3,11 @@
 // a bare QTextEdit doing the same work. Prints median and p95 per command as a table.
 //
 //   paint_bench [--presses N] [--only NAME[;NAME...]] [--side quenmark|baseline|both]
+//               [--points SIZE[,SIZE...]]
 //
+// --points gives the display's font sizes, one table each (default 16); "largest" is the
+// largest size the settings file holds, which the display draws at its largest drawn size.
+// The bare view always takes the font the display draws.
 // Runs wherever QT_QPA_PLATFORM points (offscreen unless set); QT_SCALE_FACTOR=2 gives the
 // doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what the presses
 // cost until the view is idle again (idle-time layout included) and nothing of the set-up;
@@ -23,6 +27,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +37,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -55,12 +61,13 @@ public:
     AlternatingDialogs() { silent = true; }
     int colorRound = 0;
     int fontRound = 0;
+    int fontPoints = 12; // the font command alternates between this and one point more
     std::optional<QColor> chooseColor(const QColor&) override {
         return ++colorRound % 2 ? QColor(Qt::darkBlue) : QColor(Qt::darkRed);
     }
     std::optional<ui::FontChoice> chooseFont(const ui::FontChoice& initial) override {
         QFont font = initial.font;
-        font.setPointSize(++fontRound % 2 ? 13 : 12);
+        font.setPointSize(++fontRound % 2 ? fontPoints + 1 : fontPoints);
         return ui::FontChoice{font, initial.color};
     }
 };
@@ -239,6 +246,7 @@ int main(int argc, char** argv) {
     int presses = 40;
     QStringList only;
     QString sides = QStringLiteral("both");
+    std::vector<int> sizes{16};
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--presses") == 0)
             presses = std::max(1, std::atoi(argv[i + 1]));
@@ -246,6 +254,11 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(';'));
         else if (std::strcmp(argv[i], "--side") == 0)
             sides = QString::fromLocal8Bit(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--points") == 0) {
+            sizes.clear();
+            for (const QString& size : QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(',')))
+                sizes.push_back(size == QStringLiteral("largest") ? INT_MAX : size.toInt());
+        }
     }
 
     QElapsedTimer clock;
@@ -310,6 +323,7 @@ int main(int argc, char** argv) {
     bool bareWide = true;
     const QSize bareFull = bare.size();
     QColor bareColor = Qt::darkBlue;
+    int barePixels = 0;
 
     const std::vector<Command> commands = {
         {"N", Shown::Verse, Shown::Verse, key(Qt::Key_N, "n"), bareVerse},
@@ -348,8 +362,9 @@ int main(int argc, char** argv) {
         {"font, whole book shown", Shown::WholeBook, Shown::WholeBook,
          [&] { form.action(ui::Command::Font1)->trigger(); },
          [&] {
+             // The size the display draws after the same answer.
              QFont font = bare.font();
-             font.setPointSize(font.pointSize() == 13 ? 12 : 13);
+             font.setPixelSize(font.pixelSize() == barePixels ? barePixels + 1 : barePixels);
              bare.setFont(font);
          }},
         {"resize, whole book shown", Shown::WholeBook, Shown::WholeBook,
@@ -363,46 +378,60 @@ int main(int argc, char** argv) {
          }},
     };
 
-    const bool runOurs = sides != QStringLiteral("baseline");
-    const bool runBase = sides != QStringLiteral("quenmark");
-    std::vector<Samples> oursSamples(commands.size());
-    std::vector<Samples> baseSamples(commands.size());
-    for (int round = 0; round < presses; ++round) {
-        for (size_t index = 0; index < commands.size(); ++index) {
-            const Command& command = commands[index];
-            if (!only.isEmpty() && !only.contains(QLatin1String(command.name)))
-                continue;
-            // Each goes first in every other round, so neither always meets the other's
-            // leftovers (idle layout, caches) first.
-            const auto pressOurs = [&] {
-                if (runOurs)
-                    press(ours, command, command.quenmark, clock, oursSamples[index]);
-            };
-            const auto pressBase = [&] {
-                if (runBase)
-                    press(base, command, command.baseline, clock, baseSamples[index]);
-            };
-            if (round % 2 == 0) {
-                pressOurs();
-                pressBase();
-            } else {
-                pressBase();
-                pressOurs();
+    for (const int points : sizes) {
+        QFont font = display.displayFont();
+        form.setPointSize(font, points);
+        display.setDisplayFont(font);
+        dialogs.fontPoints = std::min(points, INT_MAX - 1);
+        bare.setFont(display.font());
+        barePixels = QFontInfo(display.font()).pixelSize();
+        ours.shown = base.shown = Shown::Other;
+        runEventsFor(200);
+        const bool runOurs = sides != QStringLiteral("baseline");
+        const bool runBase = sides != QStringLiteral("quenmark");
+        std::vector<Samples> oursSamples(commands.size());
+        std::vector<Samples> baseSamples(commands.size());
+        for (int round = 0; round < presses; ++round) {
+            for (size_t index = 0; index < commands.size(); ++index) {
+                const Command& command = commands[index];
+                if (!only.isEmpty() && !only.contains(QLatin1String(command.name)))
+                    continue;
+                // Each goes first in every other round, so neither always meets the other's
+                // leftovers (idle layout, caches) first.
+                const auto pressOurs = [&] {
+                    if (runOurs)
+                        press(ours, command, command.quenmark, clock, oursSamples[index]);
+                };
+                const auto pressBase = [&] {
+                    if (runBase)
+                        press(base, command, command.baseline, clock, baseSamples[index]);
+                };
+                if (round % 2 == 0) {
+                    pressOurs();
+                    pressBase();
+                } else {
+                    pressBase();
+                    pressOurs();
+                }
             }
         }
-    }
 
-    std::printf("Key to end of first paint, ms: median / p95 (presses over %.1f ms); %d presses "
-                "each, device pixel ratio %.1f, platform %s, display %dx%d\n\n",
-                kFrameMs, presses, display.devicePixelRatioF(),
-                qPrintable(QGuiApplication::platformName()), display.width(), display.height());
-    std::printf("| Command | Quenmark | bare QTextEdit |\n| --- | --- | --- |\n");
-    for (size_t index = 0; index < commands.size(); ++index) {
-        if (!only.isEmpty() && !only.contains(QLatin1String(commands[index].name)))
-            continue;
-        std::printf("| %s | %s | %s |\n", commands[index].name,
-                    qPrintable(runOurs ? cell(oursSamples[index]) : QStringLiteral("-")),
-                    qPrintable(runBase ? cell(baseSamples[index]) : QStringLiteral("-")));
+        std::printf(
+            "Font Size %d (drawn at %d pixels). Key to end of first paint, ms: median / p95 "
+            "(presses over %.1f ms); %d presses each, device pixel ratio %.1f, platform %s, "
+            "display %dx%d\n\n",
+            points, QFontInfo(display.font()).pixelSize(), kFrameMs, presses,
+            display.devicePixelRatioF(), qPrintable(QGuiApplication::platformName()),
+            display.width(), display.height());
+        std::printf("| Command | Quenmark | bare QTextEdit |\n| --- | --- | --- |\n");
+        for (size_t index = 0; index < commands.size(); ++index) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(commands[index].name)))
+                continue;
+            std::printf("| %s | %s | %s |\n", commands[index].name,
+                        qPrintable(runOurs ? cell(oursSamples[index]) : QStringLiteral("-")),
+                        qPrintable(runBase ? cell(baseSamples[index]) : QStringLiteral("-")));
+        }
+        std::printf("\n");
     }
     return 0;
 }

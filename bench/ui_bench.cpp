@@ -58,7 +58,7 @@ struct BaselineView {
     QTextEdit view;
     BaselineView() {
         view.setReadOnly(true);
-        view.setFont(window().form->display().displayFont());
+        view.setFont(window().form->display().font());
         view.resize(window().form->display().size());
         view.show();
         QApplication::processEvents();

@@ -1,10 +1,14 @@
 #include "print/PrintBook.h"
 
+#include "ui/LayoutLimit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -16,15 +20,28 @@ void printDocument(const QTextDocument& document, const QFont& font, const QColo
     printer.setFullPage(false);
     printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
 
+    QFont printed = font;
+    // A pixel size would mean printer pixels, far smaller than on screen.
+    if (printed.pointSizeF() <= 0)
+        printed.setPointSizeF(QFontInfo(font).pointSizeF());
+    // The layout counts in printer pixels; at large sizes a fine resolution would carry the
+    // text past the layout's reach. The glyphs stay outlines, only their places are coarser.
+    const int resolution = printer.resolution();
+    const int largest = ui::largestPixelSize(printed, document.characterCount());
+    const int fitting = static_cast<int>(std::floor(largest * 72.0 / printed.pointSizeF()));
+    if (fitting < resolution)
+        printer.setResolution(std::max(1, fitting));
+    const struct ResolutionBack {
+        QPrinter& printer;
+        int resolution;
+        ~ResolutionBack() { printer.setResolution(resolution); }
+    } back{printer, resolution};
+
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Printing failed");
 
     const std::unique_ptr<QTextDocument> pages(document.clone());
-    QFont printed = font;
-    // A pixel size would mean printer pixels, far smaller than on screen.
-    if (printed.pointSizeF() <= 0)
-        printed.setPointSizeF(QFontInfo(font).pointSizeF());
     pages->setDefaultFont(printed);
     pages->documentLayout()->setPaintDevice(&printer);
     pages->setDocumentMargin(0);

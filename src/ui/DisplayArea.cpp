@@ -1,9 +1,11 @@
 #include "ui/DisplayArea.h"
 
+#include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "rtf/RtfWriter.h"
 #include "ui/Colors.h"
 #include "ui/DisplayAccessible.h"
+#include "ui/LayoutLimit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -80,7 +82,9 @@ QString documentText(const QTextDocument& document, QStringView separator) {
 
 } // namespace
 
-DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent) {
+DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent), askedFont_(font()) {
+    for (std::string_view line : book::wholeBookLines())
+        longestText_ += static_cast<qsizetype>(line.size()) + 1;
     DisplayAccessible::install();
     setReadOnly(true);
     setUndoRedoEnabled(false);
@@ -408,12 +412,24 @@ QColor DisplayArea::resolvedBackgroundColor() const {
 }
 
 QFont DisplayArea::displayFont() const {
-    return font();
+    return askedFont_;
+}
+
+int DisplayArea::largestPixelSize(const QFont& face) const {
+    return ui::largestPixelSize(face, longestText_);
 }
 
 void DisplayArea::setDisplayFont(const QFont& font) {
+    askedFont_ = font;
+    QFont drawn = font;
+    const int largest = largestPixelSize(font);
+    // Asked without loading the face at the size asked, which may be absurd.
+    const double asked =
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * logicalDpiY() / 72.0;
+    if (asked > largest)
+        drawn.setPixelSize(largest);
     // The document takes the widget's font as its default and lays out again.
-    setFont(font);
+    setFont(drawn);
 }
 
 void DisplayArea::applyColors() {

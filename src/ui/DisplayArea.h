@@ -62,8 +62,12 @@ public:
     QColor resolvedTextColor() const;
     QColor resolvedBackgroundColor() const;
 
+    // The font asked for. The display draws it no larger than the layout can hold the
+    // longest text it shows (the whole book) in; font() is the font drawn.
     QFont displayFont() const;
     void setDisplayFont(const QFont& font);
+    // The largest pixel size drawn in this face.
+    int largestPixelSize(const QFont& face) const;
 
 signals:
     // On every setBackgroundColor, and when a system colour follows a new palette.
@@ -91,6 +95,8 @@ private:
     void applyColors();
     void queueColors();
 
+    QFont askedFont_;
+    qsizetype longestText_ = 0; // characters, paragraph separators included
     settings::ColorValue textColor_ = settings::kSystemWindowTextColor;
     settings::ColorValue backgroundColor_ = settings::kSystemWindowColor;
     QColor shownBackground_;

@@ -5,12 +5,12 @@
 #include "ui/LinePrompt.h"
 #include "ui/PrintService.h"
 #include "ui/PrintServiceLoader.h"
+#include "ui/SystemOpener.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace quenmark::ui {
 
@@ -301,12 +300,7 @@ bool QtUserDialogs::choosePrinter(QPrinter& printer) {
 }
 
 void QtUserDialogs::openExternally(const QString& urlOrPath) {
-    const QUrl url(urlOrPath);
-    // A one-letter scheme would be a Windows drive, not a web address.
-    if (url.isValid() && url.scheme().size() > 1)
-        QDesktopServices::openUrl(url);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(urlOrPath).absoluteFilePath()));
+    openWithSystem(urlOrPath);
 }
 
 } // namespace quenmark::ui

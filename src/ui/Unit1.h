@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,10 @@ class WrappingMenuBar;
 class TAboutBox;
 struct CommandRow;
 enum class Command;
+
+// The smallest outer size of the main window, frame included: room for a title bar's icon,
+// a few letters of the title and its three buttons.
+inline constexpr QSize kSmallestOuterSize(136, 39);
 
 // Identifier of the window menu's "Show Menu" command.
 inline constexpr int kShowMenuCommand = 1000;
@@ -167,6 +172,9 @@ private:
     QPoint outerPos_;
     QSize outerSize_;
     int fontHeight_ = -16;
+    // The size in points last given, kept as given: beyond the pixel heights an int holds,
+    // the height would read back as another size.
+    std::optional<int> givenPoints_;
     bool unattended_ = false;
     bool created_ = false;
     bool outerSizePending_ = false;

@@ -47,11 +47,13 @@ void TForm1::Font1Click() {
     QFont preset = shown;
     // A default or cell height has no size of its own to offer: offer the size drawn.
     const int shownPoints = pointSize();
-    preset.setPointSize(shownPoints > 0 ? shownPoints : std::max(1, QFontInfo(shown).pointSize()));
+    preset.setPointSize(shownPoints > 0 ? shownPoints
+                                        : std::max(1, QFontInfo(main_->font()).pointSize()));
     // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
     // dialog shows the stand-in, and the face named stays unless the user picks another.
+    // Asked of the font drawn: at a size past drawing, the face would not load.
     if (!QFontDatabase::hasFamily(shown.family()))
-        preset.setFamily(QFontInfo(shown).family());
+        preset.setFamily(QFontInfo(main_->font()).family());
     const FontChoice current{preset, main_->resolvedTextColor()};
     const auto chosen = dialogs_->chooseFont(current);
     if (!chosen)
@@ -74,10 +76,17 @@ void TForm1::Font1Click() {
 }
 
 void TForm1::zoomDisplay(int steps) {
-    // Beyond this a line holds hardly a word; below one point nothing is readable.
-    constexpr int kLargest = 500;
     QFont font = main_->displayFont();
-    const int points = std::clamp(pointSize() + steps, 1, kLargest);
+    // Up to the largest size the display draws in this face, so every step shows; below one
+    // point nothing is readable.
+    const int largest =
+        std::max(1, settings::heightToPoints(-main_->largestPixelSize(font), screenDpi()) - 1);
+    const int current = pointSize();
+    const int points = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(current) + steps, 1, largest));
+    // A size given above it stays until the user zooms out.
+    if (steps > 0 && points <= current)
+        return;
     // The same change as the Font command, so the settings file keeps it.
     setPointSize(font, points);
     main_->setDisplayFont(font);

@@ -83,7 +83,8 @@ void TForm1::Print1Click() {
     if (!dialogs_->choosePrinter(*printer_))
         return;
     All1Click();
-    printing.printWholeBook(*printer_, *main_->document(), main_->displayFont(),
+    // The font as drawn: the paper gets what the screen shows.
+    printing.printWholeBook(*printer_, *main_->document(), main_->font(),
                             main_->resolvedTextColor(), QStringLiteral("Tessarine - Orvane."));
 }
 

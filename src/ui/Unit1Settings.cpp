@@ -24,15 +24,19 @@ int TForm1::screenDpi() const {
 }
 
 int TForm1::pointSize() const {
+    if (givenPoints_ && settings::pointsToHeight(*givenPoints_, screenDpi()) == fontHeight_)
+        return *givenPoints_;
     return settings::heightToPoints(fontHeight_, screenDpi());
 }
 
 void TForm1::setPointSize(QFont& font, int points) {
     setFontHeight(font, settings::pointsToHeight(points, screenDpi()));
+    givenPoints_ = points;
 }
 
 void TForm1::setFontHeight(QFont& font, int height) {
     fontHeight_ = height;
+    givenPoints_.reset();
     if (height == 0) {
         const QFont standard = QApplication::font();
         if (standard.pixelSize() > 0)
@@ -108,14 +112,21 @@ void TForm1::applySettings(const settings::Settings& values) {
 
 // NOTE: X11 window managers let a window grow far past the screen, and a window of 100000
 // pixels squared costs gigabytes of memory; the largest size is the whole desktop's, plus the
-// frame, as other platforms' window managers have it. The place is used as it stands.
+// frame, as other platforms' window managers have it. Nor do they keep a window from being
+// smaller than its frame: Qt unmaps a window whose client area comes out empty, and the
+// program runs on unseen. The smallest size leaves the title bar with its buttons and a line
+// of client area. The place is used as it stands.
 QSize TForm1::boundedOuterSize(const QMargins& frame) const {
+    const QSize smallest(std::max(kSmallestOuterSize.width(), frame.left() + frame.right() + 1),
+                         std::max(kSmallestOuterSize.height(), frame.top() + frame.bottom() + 1));
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return outerSize_;
+        return outerSize_.expandedTo(smallest);
     const QSize desktop = screen->virtualSize();
-    return outerSize_.boundedTo(QSize(desktop.width() + frame.left() + frame.right(),
-                                      desktop.height() + frame.top() + frame.bottom()));
+    return outerSize_
+        .boundedTo(QSize(desktop.width() + frame.left() + frame.right(),
+                         desktop.height() + frame.top() + frame.bottom()))
+        .expandedTo(smallest);
 }
 
 void TForm1::fitOuterSize() {

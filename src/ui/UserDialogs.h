@@ -38,7 +38,7 @@ public:
     virtual std::optional<QString> chooseSaveFile(const QString& previousName) = 0;
     // Shows the print dialog for printer; false on cancel.
     virtual bool choosePrinter(QPrinter& printer) = 0;
-    // Opens a file or web address with the desktop's default handler.
+    // Opens a file or web address with the desktop's default handler; throws when none can.
     virtual void openExternally(const QString& urlOrPath) = 0;
 };
 

@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
                     .arg(int(dialogs.rangeHidden)));
         if (dialogs.printer && dialogs.errors.empty() && dialogs.everyPrinter)
             say(QStringLiteral("min-pages: %1")
-                    .arg(fewestPages(*dialogs.printer, form.display().displayFont())));
+                    .arg(fewestPages(*dialogs.printer, form.display().font())));
         return 0;
     }
 

@@ -140,6 +140,54 @@ TEST_F(HelpAboutTest, LinksAndTheCopyrightLabelOpenTheConfiguredAddresses) {
     EXPECT_EQ(copyright->text(), QString::fromUtf8(build::kCopyrightHost));
 }
 
+// The desktop's own opener stands in for the system's: one that finds no program (a system
+// without xdg-utils) and one that works.
+TEST_F(HelpAboutTest, WhatTheSystemCannotOpenIsReportedInTheErrorBox) {
+    CurrentFolder folder;
+    QFile readme(folder.path("readme.txt"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    struct Item {
+        Command command;
+        QUrl handedOver;
+        QString named; // in the error box
+    };
+    const auto link = [](Command command, const char* address) {
+        return Item{command, QUrl(QString::fromUtf8(address)), QString::fromUtf8(address)};
+    };
+    const Item items[] = {
+        {Command::Help2, QUrl::fromLocalFile(folder.path("readme.txt")), folder.path("readme.txt")},
+        link(Command::Halvenor1, build::kLinkHalvenor),
+        link(Command::Brightmere1, build::kLinkBrightmere),
+        link(Command::Starweft1, build::kLinkStarweft),
+    };
+    std::vector<QUrl> handed;
+    bool working = false;
+    dialogs.systemOpener = [&](const QUrl& url) {
+        handed.push_back(url);
+        return working;
+    };
+    for (const bool works : {false, true}) {
+        working = works;
+        for (const Item& item : items) {
+            SCOPED_TRACE(item.named.toStdString() + (works ? " (opener works)" : ""));
+            dialogs.errors.clear();
+            handed.clear();
+            form->action(item.command)->trigger();
+            EXPECT_EQ(handed, std::vector<QUrl>{item.handedOver});
+            if (works)
+                EXPECT_TRUE(dialogs.errors.empty());
+            else
+                EXPECT_EQ(dialogs.errors,
+                          std::vector<QString>{QStringLiteral("Cannot open %1: no program to open "
+                                                              "it was found, or it could not be "
+                                                              "started.")
+                                                   .arg(item.named)});
+        }
+    }
+    EXPECT_TRUE(dialogs.systemMessages.empty());
+}
+
 TEST_F(HelpAboutTest, AboutBoxHasItsPartsAtTheirPlaces) {
     EXPECT_EQ(about->objectName(), "AboutBox");
     EXPECT_EQ(about->windowTitle(), "About");

@@ -297,8 +297,9 @@ TEST_F(MainWindowTest, FontSizesFollowTheHeightFormulaAtTheEdges) {
         {"-16", 0, 21, -16},
         {"-1", 0, 1, -1},
         {"1610612736", INT_MAX, 0, 1610612736},
-        {"2147483647", INT_MAX, 0, 1610612736},
-        {"-2147483648", 0, INT_MAX, -1610612735},
+        // Beyond the heights an int holds, the size given is still the size kept.
+        {"2147483647", INT_MAX, 0, 2147483647},
+        {"-2147483648", 0, INT_MAX, INT_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

@@ -3,6 +3,7 @@
 #include "RunTool.h"
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "ui/LayoutLimit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,5 +52,31 @@ TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
         EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
         EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
             << info->toStdString();
+    }
+}
+
+// At the largest size the display draws, a printer's fine resolution would carry the layout
+// past its reach (a hang or a muddle); the print finishes, and the printer keeps its resolution.
+TEST(PrintBook, TheLargestDrawnSizePrintsAndThePrinterKeepsItsResolution) {
+    QTextDocument document;
+    fillWithWholeBook(document);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    const int resolution = printer.resolution();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(quenmark::ui::largestPixelSize(font, document.characterCount()));
+    quenmark::print::printDocument(document, font, Qt::black, printer, QStringLiteral("Large."));
+    EXPECT_EQ(printer.resolution(), resolution);
+    if (const auto info = runTool(QStringLiteral("pdfinfo"), {pdf})) {
+        EXPECT_TRUE(info->contains("Title:           Large.\n")) << info->toStdString();
+        // Three or four lines of a letter or three a page.
+        const auto at = info->indexOf("Pages:");
+        ASSERT_GE(at, 0);
+        const qsizetype end = info->indexOf('\n', at);
+        EXPECT_GT(info->mid(at + 6, end - at - 6).trimmed().toInt(), 500) << info->toStdString();
     }
 }

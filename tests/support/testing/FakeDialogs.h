@@ -3,6 +3,7 @@
 // An empty queue answers with the standing answer, which is Cancel unless set.
 // Silent, for benchmarks and the system driver's long runs: nothing is recorded, so
 // that repeated commands do not grow it, and an error box ends the run.
+#include "ui/SystemOpener.h"
 #include "ui/UserDialogs.h"
 
 #include <QColor>
@@ -39,7 +40,8 @@ struct FakeDialogs : UserDialogs {
     int printerRequests = 0;                            // times choosePrinter was called
     std::deque<bool> printerAnswers;                    // choosePrinter answers; false is Cancel
     std::vector<QString> opened;                        // arguments of openExternally
-    std::function<void(const char* call)> onCall;       // runs first in every call, "askLine"...
+    ui::SystemOpener systemOpener; // if set, openExternally goes on as the real one, with it
+    std::function<void(const char* call)> onCall; // runs first in every call, "askLine"...
 
     // Standing answers, given once a queue is empty.
     std::optional<std::string> everyLine;
@@ -99,6 +101,8 @@ struct FakeDialogs : UserDialogs {
     void openExternally(const QString& urlOrPath) override {
         called("openExternally");
         record(opened, urlOrPath);
+        if (systemOpener)
+            ui::openWithSystem(urlOrPath, systemOpener);
     }
 
 private:
