@@ -47,9 +47,16 @@ TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
     const auto pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
                        bytes.count("/Type /Page/") + bytes.count("/Type /Page ");
     EXPECT_GT(pages, 1);
-    if (const auto info = runTool(QStringLiteral("pdfinfo"), {pdf})) {
-        EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
-        EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
-            << info->toStdString();
-    }
+    const auto info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info) << "pdfinfo is missing or failed on the printed file";
+    EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
+    EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
+        << info->toStdString();
+
+    // Every word of the book is on the paper, in its order; line and page breaks aside.
+    const auto printed =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(printed) << "pdftotext is missing or failed on the printed file";
+    EXPECT_EQ(QString::fromUtf8(*printed).simplified(), document.toPlainText().simplified());
 }
