@@ -71,8 +71,10 @@ check_job() { # MODE QUEUE
     pages=$(pdfinfo "$work/kept/$job.pdf" | sed -n 's/^Pages: *//p')
     # Every word of the book, in its order: line and page breaks aside.
     LC_ALL=C tr -s '[:space:]' ' ' <"$work/expected.txt" | sed 's/^ //; s/ $//' >"$work/want"
-    pdftotext -enc UTF-8 "$work/kept/$job.pdf" - | LC_ALL=C tr -s '[:space:]' ' ' |
-        sed 's/^ //; s/ $//' >"$work/got"
+    # NOTE: the PDF draws "fi" and its kind as ligatures, which pdftotext gives as one character.
+    pdftotext -enc UTF-8 "$work/kept/$job.pdf" - |
+        sed 's/ï¬/ff/g; s/ï¬/fi/g; s/ï¬/fl/g; s/ï¬/ffi/g; s/ï¬/ffl/g' |
+        LC_ALL=C tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//' >"$work/got"
     cmp -s "$work/want" "$work/got" ||
         fail "$1: the printed text is not the book's: $(diff "$work/want" "$work/got" | head -c 600)"
 }

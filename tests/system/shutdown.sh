@@ -39,7 +39,7 @@ wait_for_window() {
         kill -0 "$driver_pid" 2>/dev/null || fail "program stopped: $(cat "$work/err")"
         sleep 0.1
     done
-    fail "no window \"$1\" appeared"
+    fail "no window \"$1\" appeared: $(cat "$work/err")"
 }
 
 # Until the program has its signal handlers (SigCgt holds SIGTERM, bit 15).
@@ -119,10 +119,12 @@ display)
     echo "display lost: settings saved, exit status $status"
     ;;
 modal)
-    need xdotool openbox
+    need xdotool openbox wmctrl
     start_xvfb
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     bus_pids="$!" # stopped with the rest on exit
+    # Up before the program maps its window: one taken over while mapping may stay hidden.
+    await_start openbox "$bus_pids" "$work/openbox.log" wmctrl -m
     seed_settings
     start_program
     wait_for_handlers

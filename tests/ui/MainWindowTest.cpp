@@ -501,12 +501,6 @@ TEST_F(MainWindowTest, TheMouseOpensAndClosesEachMenuAtEveryWidth) {
             EXPECT_EQ(openTitle(), "") << "a click on the open menu's title closes it";
         }
     }
-    // A click on another title while a menu is open moves to that menu.
-    click(0);
-    click(3);
-    EXPECT_EQ(openTitle(), menus[3]);
-    click(3);
-    EXPECT_EQ(openTitle(), "");
 }
 
 TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {

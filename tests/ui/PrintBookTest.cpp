@@ -58,5 +58,9 @@ TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
         runTool(QStringLiteral("pdftotext"),
                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(printed) << "pdftotext is missing or failed on the printed file";
-    EXPECT_EQ(QString::fromUtf8(*printed).simplified(), document.toPlainText().simplified());
+    // NOTE: the PDF draws "fi" and its kind as ligatures, which pdftotext gives as one character.
+    const auto words = [](const QString& text) {
+        return text.normalized(QString::NormalizationForm_KC).simplified();
+    };
+    EXPECT_EQ(words(QString::fromUtf8(*printed)), words(document.toPlainText()));
 }
