@@ -1,11 +1,13 @@
 // Any sequence of key codes sent to the reader's key handler: the position always names a verse
 // that the display shows, the key buffer keeps at most two keys, and every third key jumps to the
-// verse its digits name, whichever row of digit keys typed them.
+// verse its digits name, whichever row of digit keys typed them. The model of the buffer and of
+// what three keys name is the test's own: a valid three-key sequence that jumps nowhere fails.
 #include "book/BookText.h"
 #include "reader/Reader.h"
 #include "reader/VerseEntry.h"
 #include "testing/FakePorts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,36 @@ int otherRow(int key) {
         return key;
     return (key >= vk::Numpad0 ? vk::Digit0 : vk::Numpad0) + digit;
 }
+
+// Three keys as the model reads them: chapter, tens and units, each a digit of either row, any
+// other key counting as 0; a verse only when the book has it.
+std::optional<Position> namedBy(const std::array<int, 3>& keys) {
+    const int chapter = std::max(digitOf(keys[0]), 0) - 1;
+    const int verse = 10 * std::max(digitOf(keys[1]), 0) + std::max(digitOf(keys[2]), 0);
+    if (chapter < 0 || chapter >= book::kChapterCount || verse < 1 ||
+        verse > book::verseCount(chapter))
+        return std::nullopt;
+    return Position{chapter, verse - 1};
+}
+
+// The key buffer as the model keeps it: a slot holding 0 is free, so a key 0 fills none of the
+// first two; the third key, whatever it is, completes the sequence.
+struct ModelBuffer {
+    std::array<int, 3> slots{};
+    std::optional<std::array<int, 3>> push(int key) {
+        if (slots[0] == 0) {
+            slots[0] = key;
+            return std::nullopt;
+        }
+        if (slots[1] == 0) {
+            slots[1] = key;
+            return std::nullopt;
+        }
+        const std::array<int, 3> full{slots[0], slots[1], key};
+        slots = {};
+        return full;
+    }
+};
 
 bool inBook(Position p) {
     return p.chapter >= 0 && p.chapter < book::kChapterCount && p.verse >= 0 &&
@@ -66,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(timer.active);
     }
 
-    KeyBuffer shadow;
+    ModelBuffer model;
     for (std::size_t i = 1; i < size;) {
         // Most keys are one byte; 0xF0 and above bring a full 32-bit code.
         int key = data[i++];
@@ -86,23 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(timer.ms == static_cast<std::uint32_t>(display.textLength()) *
                                   static_cast<std::uint32_t>(reader.flashSpeed()));
 
-        const auto keys = shadow.push(key);
-        check(reader.keyBuffer().contents() == shadow.contents());
-        check(shadow.contents()[2] == 0);
+        const auto keys = model.push(key);
+        check(reader.keyBuffer().contents() == model.slots);
         if (!keys)
             continue;
-        const auto target = decodeKeys(*keys);
+        const auto target = namedBy(*keys);
+        check(decodeKeys(*keys) == target);
         check(decodeKeys({otherRow((*keys)[0]), otherRow((*keys)[1]), otherRow((*keys)[2])}) ==
               target);
-        if (!target)
-            continue;
-        check(inBook(*target));
-        check(reader.position() == *target);
-        const int chapter = digitOf((*keys)[0]);
-        const int tens = digitOf((*keys)[1]);
-        const int units = digitOf((*keys)[2]);
-        if (tens >= 0 && units >= 0)
-            check(chapter - 1 == target->chapter && 10 * tens + units == target->verse + 1);
+        if (target)
+            check(reader.position() == *target);
     }
     return 0;
 }

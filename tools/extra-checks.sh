@@ -162,7 +162,17 @@ check_sanitize() {
         -DQUENMARK_BENCH=ON >/dev/null || return 1
     # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
-    ctest --test-dir "$asan_build" --output-on-failure -j"$jobs"
+    local log status=0
+    log="$(mktemp)"
+    ctest --test-dir "$asan_build" --output-on-failure --no-tests=error -j"$jobs" 2>&1 |
+        tee "$log" || status=1
+    # CTest passes a run with skipped tests; here a skip is a failure.
+    if grep -Eq '\*\*\*Skipped|The following tests did not run' "$log"; then
+        echo "tests were skipped"
+        status=1
+    fi
+    rm -f "$log"
+    return "$status"
 }
 
 failed=()

@@ -19,7 +19,9 @@ if [ -n "$missing" ]; then
 fi
 
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# What decides the tests built is set here, so a cached OFF cannot thin out a test run.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+    -DQUENMARK_BUILD_UI=ON
 cmake --build "$build" -j"$jobs"
 
 case "$mode" in
@@ -27,10 +29,20 @@ run)
     exec "$build/src/ui/quenmark"
     ;;
 test)
-    ctest --test-dir "$build" --output-on-failure -j"$jobs"
-    if [ -x "$root/tools/extra-checks.sh" ]; then
-        "$root/tools/extra-checks.sh" "$build"
+    # A skipped test is a failed one: CTest reports it as not run, and passes the run.
+    log="$(mktemp)"
+    status=0
+    # (sh has no pipefail: the summary line says whether every test passed.)
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" 2>&1 | tee "$log"
+    grep -q "^100% tests passed" "$log" || status=1
+    if grep -Eq "\*\*\*Skipped|The following tests did not run" "$log"; then
+        echo "tests were skipped: a skipped test fails the run" >&2
+        status=1
     fi
+    rm -f "$log"
+    # By its interpreter, so a lost execute bit cannot drop the extra checks.
+    bash "$root/tools/extra-checks.sh" "$build" || status=1
+    exit "$status"
     ;;
 *)
     echo "usage: $0 run|test" >&2

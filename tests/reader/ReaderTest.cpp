@@ -80,14 +80,17 @@ TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
 }
 
 TEST_F(ReaderTest, RandomVerseTakesChapterThenVerseFromTwoDraws) {
-    for (std::uint32_t seed : {0u, 1u, 1765000000u, 0xFFFFFFFFu}) {
-        reader.random().seed(seed);
-        Random model;
-        model.seed(seed);
-        const int chapter = model.draw() % 3;
-        const int verse = model.draw() % book::verseCount(chapter);
+    // Worked out by hand from the sequence: chapter = draw % 3, verse = draw % its verses.
+    const struct {
+        std::uint32_t seed;
+        Position position;
+    } cases[] = {
+        {0u, {1, 51}}, {1u, {1, 1}}, {7u, {2, 57}}, {1765000000u, {1, 12}}, {0xFFFFFFFFu, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        reader.random().seed(c.seed);
         reader.randomVerse();
-        EXPECT_EQ(reader.position(), (Position{chapter, verse})) << seed;
+        EXPECT_EQ(reader.position(), c.position) << c.seed;
     }
 }
 

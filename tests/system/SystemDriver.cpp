@@ -7,7 +7,11 @@
 //       "min-pages: N", the fewest pages the whole book can take on that paper.
 //       print-range answers the real print dialog with pages 2 to 3, odd pages
 //       only, and prints "range-chosen: 1" and "range-hidden: 1" when it could
-//       choose them and the dialog did not show them.
+//       choose them and the dialog did not show them. Each writes the book's text to
+//       WORKDIR/expected.txt.
+//   quenmark_system_driver print-twice WORKDIR
+//       Prints twice; the first dialog picks the printer "Other". Prints
+//       "dialog-printers: A B", the printer each dialog opened on, and the lines of print.
 //   quenmark_system_driver copy WORKDIR
 //       Whole book, Select All, Copy; writes the book's text to WORKDIR/expected.txt,
 //       prints "ready" and keeps the clipboard until standard input closes.
@@ -57,8 +61,14 @@ struct Dialogs : testing::FakeDialogs {
     bool rangeChosen = false;
     bool rangeHidden = false;
 
+    QStringList offered; // the printer each dialog opened on
+    QString switchTo;    // the dialog picks this printer, when set
+
     bool choosePrinter(QPrinter& chosen) override {
         printer = &chosen;
+        offered << chosen.printerName();
+        if (!switchTo.isEmpty())
+            chosen.setPrinterName(switchTo);
         if (!real)
             return FakeDialogs::choosePrinter(chosen);
         ++printerRequests;
@@ -150,6 +160,16 @@ int serveUntilInputCloses(QApplication& app) {
     return QApplication::exec();
 }
 
+// The book's text as the display shows it whole, one line each.
+bool writeBookText(const QDir& work) {
+    QFile expected(work.filePath(QStringLiteral("expected.txt")));
+    if (!expected.open(QIODevice::WriteOnly))
+        return false;
+    for (std::string_view line : book::wholeBookLines())
+        expected.write(QByteArray::fromStdString(book::windows1252ToUtf8(line)) + '\n');
+    return true;
+}
+
 int countInk(const QStringList& files) {
     for (const QString& file : files) {
         const QImage image = QImage(file).convertToFormat(QImage::Format_Grayscale8);
@@ -175,7 +195,8 @@ int main(int argc, char** argv) {
         return countInk(args.mid(2));
     if (args.size() != 3) {
         std::fputs(
-            "usage: quenmark_system_driver print|print-cancel|print-range|copy|listen WORKDIR\n",
+            "usage: quenmark_system_driver print|print-cancel|print-range|print-twice|copy|listen "
+            "WORKDIR\n",
             stderr);
         return 2;
     }
@@ -191,8 +212,17 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("print-range"))
         dialogs.real = &realDialogs;
     if (mode.startsWith(QLatin1String("print"))) {
+        if (!writeBookText(work))
+            return 2;
         dialogs.everyPrinter = mode != QLatin1String("print-cancel");
+        if (mode == QLatin1String("print-twice"))
+            dialogs.switchTo = QStringLiteral("Other");
         form.action(Command::Print1)->trigger();
+        if (mode == QLatin1String("print-twice")) {
+            dialogs.switchTo.clear();
+            form.action(Command::Print1)->trigger();
+            say(QStringLiteral("dialog-printers: ") + dialogs.offered.join(u' '));
+        }
         report(dialogs);
         if (dialogs.real)
             say(QStringLiteral("range-chosen: %1\nrange-hidden: %2")
@@ -209,12 +239,8 @@ int main(int argc, char** argv) {
         form.action(Command::Selectall1)->trigger();
         form.action(Command::Copy1)->trigger();
         report(dialogs);
-        QFile expected(work.filePath(QStringLiteral("expected.txt")));
-        if (!expected.open(QIODevice::WriteOnly))
+        if (!writeBookText(work))
             return 2;
-        for (std::string_view line : book::wholeBookLines())
-            expected.write(QByteArray::fromStdString(book::windows1252ToUtf8(line)) + '\n');
-        expected.close();
 
         // NOTE: X has no clipboard of its own: the contents go when this process
         // ends, so it serves them until the script has read them.

@@ -2,8 +2,6 @@
 # scheduler and a private X server, each stopped by its process id on exit.
 # Sourced with "set -eu" in effect.
 
-SKIP=77 # CTest's SKIP_RETURN_CODE for these tests
-
 work=""
 cups_pid=""
 xvfb_pid=""
@@ -63,11 +61,23 @@ make_work() {
 }
 
 # Starts a CUPS scheduler that only this run knows: its files under $work/cups,
-# listening on a local socket only; CUPS_SERVER points every client at it.
+# listening on a local socket only; CUPS_SERVER points every client at it. Runs as any
+# user. Besides the system's backends it has "keep" (keep-backend.sh): a queue with
+# the device keep:DIR keeps each job's document, title and options in DIR.
 start_cups() {
     need cupsd lpstat lpadmin
     dir="$work/cups"
-    mkdir -p "$dir/run" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/ppd" "$dir/tmp"
+    mkdir -p "$dir/run" "$dir/spool" "$dir/cache" "$dir/state" "$dir/log" "$dir/ppd" "$dir/tmp" \
+        "$dir/bin/backend"
+    for part in filter daemon cgi-bin monitor notifier; do
+        ln -s "/usr/lib/cups/$part" "$dir/bin/$part"
+    done
+    for backend in /usr/lib/cups/backend/*; do
+        ln -s "$backend" "$dir/bin/backend/"
+    done
+    # A copy: as root, the scheduler runs only backends that root owns.
+    cp "$(dirname "$0")/keep-backend.sh" "$dir/bin/backend/keep"
+    chmod 755 "$dir/bin" "$dir/bin/backend" "$dir/bin/backend/keep"
     # Filters run as the unprivileged "lp" user and need to reach the spool files.
     chmod 755 "$work" "$dir"
     chmod 1777 "$dir/tmp"
@@ -90,6 +100,7 @@ DefaultAuthType None
 EOF
     cat >"$dir/cups-files.conf" <<EOF
 ServerRoot $dir
+ServerBin $dir/bin
 RequestRoot $dir/spool
 TempDir $dir/tmp
 StateDir $dir/state
@@ -176,10 +187,7 @@ start_atspi() {
     launcher=/usr/libexec/at-spi-bus-launcher
     registry=/usr/libexec/at-spi2-registryd
     for tool in "$launcher" "$registry"; do
-        if [ ! -x "$tool" ]; then
-            echo "SKIP: $tool is missing (at-spi2-core, see tools/debian-packages.txt)"
-            exit "$SKIP"
-        fi
+        [ -x "$tool" ] || fail "$tool is missing (at-spi2-core, see tools/debian-packages.txt)"
     done
     : >"$work/session-bus"
     dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \

@@ -7,10 +7,8 @@ driver="$1"
 . "$(dirname "$0")/lib.sh"
 
 need xdotool
-if ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
-    echo "SKIP: Debian's /usr/bin/python3 has no pyatspi (python3-pyatspi)"
-    exit "$SKIP"
-fi
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
+    fail "Debian's /usr/bin/python3 has no pyatspi (python3-pyatspi, see tools/debian-packages.txt)"
 make_work
 start_xvfb
 start_atspi

@@ -3,6 +3,9 @@
 #   shutdown.sh PROGRAM signals   SIGTERM, SIGINT and SIGHUP each save, as the close box does
 #   shutdown.sh PROGRAM error     a save that fails on SIGTERM reports on stderr, never waits
 #   shutdown.sh PROGRAM display   the X server goes away under the program
+#   shutdown.sh PROGRAM modal     SIGTERM while a modal dialog is open closes and saves too
+#   shutdown.sh PROGRAM twice     a second signal while the first is handled ends it at once
+#   shutdown.sh PROGRAM ignored   a signal ignored at start (nohup) stays ignored
 set -eu
 program="$1"
 mode="$2"
@@ -14,11 +17,29 @@ mkdir "$work/bin"
 cp "$program" "$work/bin/quenmark"
 ini="$work/bin/Quenmark.ini"
 
+# Starts the program; "$1" (optional) names a signal to start it with ignored.
 start_program() {
     # sh starts background jobs with SIGINT ignored, and the program keeps an ignored signal
     # ignored (as nohup wants); perl gives it back its default first.
-    perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+    perl -e '$SIG{INT} = "DEFAULT"; $SIG{$ARGV[0]} = "IGNORE" if $ARGV[0]; shift; exec @ARGV' \
+        "${1:-}" "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
     driver_pid=$!
+}
+
+# The bit of signal number $2 in the mask line $1 (SigIgn, SigCgt) of the program's status.
+signal_bit() {
+    mask=$(awk -v line="$1:" '$1 == line { print $2 }' "/proc/$driver_pid/status")
+    [ $((0x$mask >> ($2 - 1) & 1)) -eq 1 ]
+}
+
+# Waits up to 10 s for a visible window named $1.
+wait_for_window() {
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        kill -0 "$driver_pid" 2>/dev/null || fail "program stopped: $(cat "$work/err")"
+        sleep 0.1
+    done
+    fail "no window \"$1\" appeared: $(cat "$work/err")"
 }
 
 # Until the program has its signal handlers (SigCgt holds SIGTERM, bit 15).
@@ -88,15 +109,66 @@ display)
     seed_settings
     start_program
     wait_for_handlers
-    for _ in $(seq 1 100); do
-        xdotool search --onlyvisible --name Orvane >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    wait_for_window Orvane
     stop_pid "$xvfb_pid"
     xvfb_pid=""
     wait_for_end "the X server ended"
+    # NOTE: Qt ends a program whose display went away with exit(1).
+    [ "$status" -eq 1 ] || fail "display lost: exit status $status: $(cat "$work/err")"
     expect_saved "display lost"
     echo "display lost: settings saved, exit status $status"
+    ;;
+modal)
+    need xdotool openbox wmctrl
+    start_xvfb
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    bus_pids="$!" # stopped with the rest on exit
+    # Up before the program maps its window: one taken over while mapping may stay hidden.
+    await_start openbox "$bus_pids" "$work/openbox.log" wmctrl -m
+    seed_settings
+    start_program
+    wait_for_handlers
+    wait_for_window Orvane
+    xdotool search --onlyvisible --name Orvane windowactivate --sync windowfocus --sync
+    xdotool key f # the flash interval's prompt, a modal dialog
+    wait_for_window "Flash interval"
+    kill -s TERM "$driver_pid"
+    wait_for_end "SIGTERM with a modal dialog open"
+    [ "$status" -eq 0 ] || fail "SIGTERM under a dialog: exit status $status: $(cat "$work/err")"
+    expect_saved "SIGTERM under a dialog"
+    echo "SIGTERM with a modal dialog open: closed and saved"
+    ;;
+twice)
+    seed_settings
+    start_program
+    wait_for_handlers
+    # Stopped, the program takes both at once when it goes on: the first starts the close,
+    # the second finds it started.
+    kill -s STOP "$driver_pid"
+    kill -s INT "$driver_pid"
+    kill -s TERM "$driver_pid"
+    kill -s CONT "$driver_pid"
+    wait_for_end "two signals"
+    case "$status" in
+    130 | 143) ;;
+    *) fail "two signals: exit status $status, expected 130 or 143: $(cat "$work/err")" ;;
+    esac
+    grep -q "Italic=" "$ini" && fail "two signals: the settings were still saved: $(cat "$ini")"
+    echo "two signals: ended at once with exit status $status"
+    ;;
+ignored)
+    seed_settings
+    start_program HUP
+    wait_for_handlers
+    signal_bit SigIgn 1 || fail "SIGHUP ignored at start is no longer ignored"
+    signal_bit SigCgt 1 && fail "SIGHUP ignored at start is caught"
+    signal_bit SigCgt 2 || fail "SIGINT is not caught"
+    kill -s HUP "$driver_pid"
+    kill -s TERM "$driver_pid"
+    wait_for_end "SIGHUP then SIGTERM"
+    [ "$status" -eq 0 ] || fail "SIGHUP then SIGTERM: exit status $status: $(cat "$work/err")"
+    expect_saved "SIGHUP then SIGTERM"
+    echo "SIGHUP ignored at start stayed ignored; SIGTERM closed and saved"
     ;;
 *)
     fail "unknown mode $mode"

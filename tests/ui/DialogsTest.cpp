@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -128,15 +127,23 @@ protected:
         });
     }
 
+    // Every action asked for must have run by the end of the test: a dialog that never
+    // opened would otherwise leave its checks unrun and the test green.
+    void TearDown() override {
+        EXPECT_EQ(ran_, expected_) << "a dialog never opened, so its checks never ran";
+    }
+
     template <typename T> void whenOpen(std::function<void(T&)> action) {
         watchdog_.start(5'000);
+        ++expected_;
         auto* poll = new QTimer(&scope_);
-        QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        QObject::connect(poll, &QTimer::timeout, [this, poll, action] {
             auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible())
                 return;
             poll->stop();
             poll->deleteLater();
+            ++ran_;
             action(*dialog);
         });
         poll->start(5);
@@ -168,6 +175,8 @@ protected:
 private:
     QObject scope_;
     QTimer watchdog_;
+    int expected_ = 0;
+    int ran_ = 0;
 };
 
 using LinePromptTest = ModalTest;
@@ -374,7 +383,10 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         start_ = QDir::currentPath();
     }
-    void TearDown() override { QDir::setCurrent(start_); }
+    void TearDown() override {
+        QDir::setCurrent(start_);
+        ModalTest::TearDown();
+    }
 
     // Types name into the open save dialog and confirms it.
     std::optional<QString> save(const QString& name) {
@@ -418,17 +430,48 @@ TEST_F(SaveDialogTest, TakesAnExistingFileWithoutAskingAndCancelKeepsTheFolder) 
     EXPECT_EQ(QDir::currentPath(), start_);
 }
 
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
+};
+
 TEST_F(SaveDialogTest, WithNoEarlierNameOpensWhereASaveCanSucceed) {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A home of the test's own, whose documents folder is the default one.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ScopedEnv homeEnv("HOME", home.path());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
     const struct {
         QString current;
+        bool documentsExist;
         QString opens;
     } cases[] = {
-        {folder_.path(), folder_.path()},
-        // An installed copy starts in its data folder under /usr.
-        {QStringLiteral("/usr/share"), saveStartFolder({documents, QDir::homePath()})},
+        {folder_.path(), true, folder_.path()},
+        // An installed copy starts in its data folder under /usr: not there.
+        {QStringLiteral("/usr/share"), true, documents},
+        {QStringLiteral("/usr/share"), false, home.path()},
     };
     for (const auto& c : cases) {
+        ASSERT_TRUE(c.documentsExist ? QDir().mkpath(documents)
+                                     : QDir(documents).removeRecursively());
         ASSERT_TRUE(QDir::setCurrent(c.current));
         QString opened;
         whenOpen<QFileDialog>([&opened](QFileDialog& dialog) {
@@ -438,7 +481,6 @@ TEST_F(SaveDialogTest, WithNoEarlierNameOpensWhereASaveCanSucceed) {
         EXPECT_EQ(dialogs_.chooseSaveFile(QString()), std::nullopt);
         EXPECT_EQ(opened, QDir(c.opens).absolutePath()) << c.current.toStdString();
     }
-    EXPECT_NE(cases[1].opens, QStringLiteral("/usr/share"));
 }
 
 TEST_F(SaveDialogTest, LeavesNothingInQtsOwnSettingsFile) {

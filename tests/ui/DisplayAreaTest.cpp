@@ -26,6 +26,14 @@ namespace settings = quenmark::settings;
 
 namespace {
 
+// Runs what is queued, and what that queues in turn, without waiting for any timer.
+void deliverPendingEvents() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 class DisplayAreaTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -275,8 +283,8 @@ TEST_F(DisplayAreaTest, RtfCarriesFontColourAndEscapes) {
 }
 
 TEST_F(DisplayAreaTest, RtfRoundTripsThroughUnrtf) {
-    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
-        GTEST_SKIP() << "unrtf is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        << "unrtf is missing (see tools/debian-packages.txt)";
     show({"Caf\xe9 \xe8 \xc2 {x} \\", "", "second line"});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -327,14 +335,14 @@ TEST_F(DisplayAreaTest, SystemColoursFollowThePalette) {
     const auto emitted = background.size();
     changed.setColor(QPalette::Base, QColor(7, 8, 9));
     QApplication::setPalette(changed);
-    QTest::qWait(50);
+    deliverPendingEvents(); // the display takes a palette change on a queued call
     EXPECT_EQ(display.palette().color(QPalette::Base), QColor(200, 100, 50));
     EXPECT_EQ(display.palette().color(QPalette::Text), QColor(4, 5, 6));
     EXPECT_EQ(background.size(), emitted);
     EXPECT_EQ(display.backgroundColor(), settings::makeDirectColor(200, 100, 50));
 
     QApplication::setPalette(original);
-    QTest::qWait(50);
+    deliverPendingEvents();
 }
 
 TEST_F(DisplayAreaTest, SelectionShowsOnlyWithFocus) {

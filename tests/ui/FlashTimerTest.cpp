@@ -1,7 +1,9 @@
 #include "ui/FlashTimer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <functional>
@@ -126,11 +128,21 @@ TEST(FlashTimer, SameIntervalKeepsTheCountAndAnotherRestartsIt) {
     EXPECT_TRUE(tickComesWhile(ticks, [&] { timer.setInterval(400); }));
 
     // A new value, set again and again before it runs out, never lets a tick through.
+    // 3 s in all, past the interval, with each value set well within it. The test's own
+    // clock tells a stall longer than the interval (a tick would then be right) from a fault.
     ticks.clear();
+    constexpr qint64 kInterval = 2000;
+    QElapsedTimer sinceLastSet;
+    qint64 longestGap = 0;
     for (int i = 0; i < 12; ++i) {
-        timer.setInterval(i % 2 == 0 ? 600 : 601);
-        QTest::qWait(100);
+        if (i > 0)
+            longestGap = std::max(longestGap, sinceLastSet.elapsed());
+        timer.setInterval(i % 2 == 0 ? kInterval : kInterval + 1);
+        sinceLastSet.start();
+        QTest::qWait(250);
     }
+    longestGap = std::max(longestGap, sinceLastSet.elapsed());
+    ASSERT_LT(longestGap, kInterval) << "the machine stalled for a whole interval";
     EXPECT_TRUE(ticks.isEmpty());
     EXPECT_TRUE(ticks.wait(5000));
 }

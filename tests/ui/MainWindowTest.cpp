@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -142,10 +143,22 @@ TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
 TEST_F(MainWindowTest, StartUpDrawsTheVerseFromTheSeededGenerator) {
     // Seeding with a fixed clock value: the first verse follows the generator exactly.
     TForm1 form(quenmark::ui::testing::testOptions(settingsFile, dialogs)); // as if seeded with 1
-    reader::Random model;
-    const int chapter = model.draw() % 3;
-    const int verse = model.draw() % book::verseCount(chapter);
-    EXPECT_EQ(form.reader().position(), (reader::Position{chapter, verse}));
+    EXPECT_EQ(form.reader().position(), (reader::Position{1, 1}));          // worked out by hand
+}
+
+TEST_F(MainWindowTest, StartUpOpensOnAnotherVerseInAnotherSecond) {
+    // Seeded from the clock: starts in three different seconds do not all open on one verse.
+    std::set<std::pair<int, int>> opened;
+    std::time_t last = 0;
+    for (int start = 0; start < 3; ++start) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::time(nullptr) != last; }, 5000));
+        last = std::time(nullptr);
+        auto options = quenmark::ui::testing::testOptions(settingsFile, dialogs);
+        options.seedFromClock = true;
+        TForm1 form(options);
+        opened.emplace(form.reader().position().chapter, form.reader().position().verse);
+    }
+    EXPECT_GT(opened.size(), 1u) << "every start opened on the same verse";
 }
 
 TEST_F(MainWindowTest, RoutesKeysToShortcutsOrTheKeyBuffer) {
@@ -234,8 +247,8 @@ TEST_F(MainWindowTest, FlashRunsFromTheWindowTimerAndStopsOnNext) {
     EXPECT_EQ(dialogs.lineCalls[0].caption, "Flash interval");
     EXPECT_TRUE(timer->isActive());
     const auto before = form->reader().position();
-    QTest::qWait(1300); // the first tick comes after the timer's first 1000 ms
-    EXPECT_NE(form->reader().position(), before);
+    // The first tick comes after the timer's first 1000 ms.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->reader().position() != before; }, 10000));
     EXPECT_EQ(timer->interval(), static_cast<std::uint32_t>(form->display().textLength()));
     press(*form, Qt::Key_Space);
     EXPECT_TRUE(timer->isActive());
@@ -344,8 +357,10 @@ TEST_F(MainWindowTest, ASizePastTheDesktopIsBoundedToItAndThePlaceIsKept) {
         {
             auto form = makeForm();
             form->show();
-            QTest::qWait(200); // past the fit to the frame
-            EXPECT_EQ(form->frameGeometry().size(), c.expected);
+            // The window fits its frame once the window manager has added it.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return form->frameGeometry().size() == c.expected; }, 10000))
+                << form->frameGeometry().width() << "x" << form->frameGeometry().height();
         }
         const settings::Settings saved = settings::loadSettings(settingsFile);
         EXPECT_EQ(QSize(saved.window.width, saved.window.height), c.expected);
@@ -445,6 +460,48 @@ TEST_F(MainWindowTest, TheMenuBarWrapsItsTitlesAndPushesTheRestDown) {
         names << item->text(QAccessible::Name);
     }
     EXPECT_EQ(names, (QStringList{"File", "Edit", "Search", "Verse", "Options", "Help"}));
+}
+
+TEST_F(MainWindowTest, TheMouseOpensAndClosesEachMenuAtEveryWidth) {
+    auto form = makeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::setActiveWindow(form.get());
+    auto& bar = form->menuBarWidget();
+    const QStringList menus{"File1", "Edit1", "Search1", "Verse1", "Options1", "Help1"};
+    ASSERT_EQ(bar.count(), menus.size());
+    auto openTitle = [&]() -> QString {
+        return bar.openMenu() ? bar.openMenu()->objectName() : QString();
+    };
+    // Through the window, as the window system delivers a click: an open menu sees it first.
+    auto click = [&](int index) {
+        const MenuTitle& title = *bar.title(index);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          title.mapTo(form.get(), title.rect().center()));
+        QCoreApplication::processEvents();
+    };
+    for (const int width : {800, 200, 120}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 300);
+        QCoreApplication::processEvents();
+        // Titles read in order, row by row, none over another.
+        for (int i = 1; i < bar.count(); ++i) {
+            const QRect before = bar.title(i - 1)->geometry();
+            const QRect place = bar.title(i)->geometry();
+            EXPECT_TRUE(place.top() > before.bottom() ||
+                        (place.top() == before.top() && place.left() > before.right()))
+                << i;
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(place.intersects(bar.title(j)->geometry())) << i << " " << j;
+        }
+        for (int i = 0; i < bar.count(); ++i) {
+            click(i);
+            EXPECT_EQ(openTitle(), menus[i]) << "a click on a title opens its menu";
+            EXPECT_TRUE(bar.openMenu() && bar.openMenu()->isVisible()) << i;
+            click(i);
+            EXPECT_EQ(openTitle(), "") << "a click on the open menu's title closes it";
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {

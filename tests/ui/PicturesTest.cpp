@@ -54,7 +54,9 @@ TEST(PicturesTest, OtherSizesAndModesComeFromTheSvg) {
         // Scale 1.5 asks for 24 pixels; a disabled button's picture is the style's grey one.
         const QImage odd = icon.pixmap(QSize(24, 24), 1.0).toImage();
         EXPECT_EQ(odd.size(), QSize(24, 24)) << index;
-        EXPECT_NE(odd, QImage(24, 24, odd.format())) << index;
+        QImage blank(24, 24, odd.format());
+        blank.fill(Qt::transparent);
+        EXPECT_NE(odd, blank) << index;
         const QImage normal = icon.pixmap(QSize(16, 16), 1.0).toImage();
         const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage();
         EXPECT_EQ(disabled.size(), QSize(16, 16)) << index;

@@ -48,11 +48,22 @@ TEST(PrintBook, PrintsTheWholeBookOverSeveralPages) {
     const auto pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
                        bytes.count("/Type /Page/") + bytes.count("/Type /Page ");
     EXPECT_GT(pages, 1);
-    if (const auto info = runTool(QStringLiteral("pdfinfo"), {pdf})) {
-        EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
-        EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
-            << info->toStdString();
-    }
+    const auto info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info) << "pdfinfo is missing or failed on the printed file";
+    EXPECT_TRUE(info->contains("Title:           Doc title.\n")) << info->toStdString();
+    EXPECT_TRUE(info->contains("Pages:           " + QByteArray::number(pages) + '\n'))
+        << info->toStdString();
+
+    // Every word of the book is on the paper, in its order; line and page breaks aside.
+    const auto printed =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(printed) << "pdftotext is missing or failed on the printed file";
+    // NOTE: the PDF draws "fi" and its kind as ligatures, which pdftotext gives as one character.
+    const auto words = [](const QString& text) {
+        return text.normalized(QString::NormalizationForm_KC).simplified();
+    };
+    EXPECT_EQ(words(QString::fromUtf8(*printed)), words(document.toPlainText()));
 }
 
 // At the largest size the display draws, a printer's fine resolution would carry the layout

@@ -11,10 +11,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVersionNumber>
 #include <gtest/gtest.h>
 
 using namespace quenmark;
@@ -62,6 +64,11 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
         std::function<void()> run;
         QString told;
     };
+    // Qt's bridge sends description changes without their text before 6.5: there, and only
+    // there, a notification widget carries each text as well.
+    const bool heraldNeeded = QLibraryInfo::version() < QVersionNumber(6, 5);
+    auto* herald = form->findChild<QWidget*>("ReadingHerald");
+    ASSERT_EQ(herald != nullptr, heraldNeeded) << "Qt " << qVersion();
     for (const Step& step : {
              Step{"N", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_N); }, verse(1, 5)},
              Step{"flash tick", [&] { form->Timer1Timer(); }, verse(1, 6)},
@@ -73,8 +80,7 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
         const QString told = toldAfter(step.run);
         EXPECT_TRUE(told.startsWith(step.told)) << step.what << ": " << told.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), panel) << step.what;
-        // Where the platform's bridge needs it, a notification carries the same text.
-        if (auto* herald = form->findChild<QWidget*>("ReadingHerald")) {
+        if (herald) {
             QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(herald);
             EXPECT_EQ(notice->role(), QAccessible::Notification);
             EXPECT_EQ(notice->text(QAccessible::Name), told) << step.what;
