@@ -2,9 +2,8 @@
 
 #include "reader/VirtualKeyCodes.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <utility>
+#include <xkbcommon/xkbcommon.h>
 
 namespace quenmark::keys {
 
@@ -129,7 +128,8 @@ std::unique_ptr<KeyboardMap> KeyboardMap::fromLayouts(const std::string& layouts
     if (!context)
         return nullptr;
     const xkb_rule_names names{nullptr, nullptr, layouts.c_str(), variants.c_str(), nullptr};
-    xkb_keymap* keymap = xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return nullptr;
     return std::make_unique<KeyboardMap>(keymap);
@@ -140,8 +140,7 @@ int KeyboardMap::groupOf(Keycode key, Keysym sym, int hint) const {
         return -1;
     const auto gives = [&](int group) {
         const auto layout = static_cast<xkb_layout_index_t>(group);
-        const xkb_level_index_t levels =
-            xkb_keymap_num_levels_for_key(keymap_.get(), key, layout);
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap_.get(), key, layout);
         for (xkb_level_index_t level = 0; level < levels; ++level) {
             const xkb_keysym_t* syms = nullptr;
             const int count =

@@ -4,9 +4,8 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <xkbcommon/xkbcommon-x11.h>
-
 #include <memory>
+#include <xkbcommon/xkbcommon-x11.h>
 
 namespace quenmark::ui {
 
@@ -37,9 +36,10 @@ private:
         xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
         if (!connection)
             return;
-        if (!setUp_ && !xkb_x11_setup_xkb_extension(
-                           connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                           XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+        if (!setUp_ && !xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
+                                                    XKB_X11_MIN_MINOR_XKB_VERSION,
+                                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
+                                                    nullptr, nullptr, nullptr))
             return;
         setUp_ = true;
         std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(

@@ -3,9 +3,13 @@
 //                                 pressed in order and released in reverse.
 // Unlike xdotool, it leaves the keyboard group alone, so a layout switched to by a
 // key stays in force for the keys after it.
+//   quenmark_press_keys --names RULES,MODEL,LAYOUT,VARIANT,OPTIONS
+//                                 records the keyboard's names on the root window, where
+//                                 a nested compositor reads its keymap from (setxkbmap
+//                                 leaves them as they were under Xvfb).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,12 +25,28 @@ int main(int argc, char** argv) {
         std::fputs("quenmark_press_keys: no X display with the XTEST extension\n", stderr);
         return 2;
     }
+    if (argc == 3 && std::string(argv[1]) == "--names") {
+        // The property holds the five names one after another, each ended by a NUL.
+        std::string names = argv[2];
+        for (char& c : names)
+            if (c == ',')
+                c = '\0';
+        names += '\0';
+        XChangeProperty(display, DefaultRootWindow(display),
+                        XInternAtom(display, "_XKB_RULES_NAMES", False), XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(names.data()),
+                        static_cast<int>(names.size()));
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         std::vector<unsigned> chord;
         const std::string keys = argv[i];
         for (std::size_t start = 0; start <= keys.size();) {
             const std::size_t end = std::min(keys.find('+', start), keys.size());
-            chord.push_back(static_cast<unsigned>(std::atoi(keys.substr(start, end - start).c_str())));
+            chord.push_back(
+                static_cast<unsigned>(std::atoi(keys.substr(start, end - start).c_str())));
             start = end + 1;
         }
         for (const unsigned key : chord)

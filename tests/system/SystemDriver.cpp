@@ -30,11 +30,11 @@
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
 #include "ui/CommandTable.h"
-#include "ui/FindDialog.h"
 #include "ui/DisplayArea.h"
+#include "ui/FindDialog.h"
 #include "ui/QtUserDialogs.h"
-#include "ui/VirtualKeys.h"
 #include "ui/Unit1.h"
+#include "ui/VirtualKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -51,10 +52,9 @@
 #include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTimer>
-#include <QKeyEvent>
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace quenmark;
@@ -259,10 +259,9 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("ink"))
         return countInk(args.mid(2));
     if (args.size() != 3) {
-        std::fputs(
-            "usage: quenmark_system_driver print|print-cancel|print-range|copy|listen|keys "
-            "WORKDIR\n",
-            stderr);
+        std::fputs("usage: quenmark_system_driver print|print-cancel|print-range|copy|listen|keys "
+                   "WORKDIR\n",
+                   stderr);
         return 2;
     }
     const QString& mode = args[1];

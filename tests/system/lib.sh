@@ -129,7 +129,9 @@ await_start() { # NAME PID LOG COMMAND...
 start_xvfb() {
     need Xvfb
     : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: a layout set with setxkbmap stays when the last client leaves.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     await_start Xvfb "$xvfb_pid" "$work/xvfb.log" test -s "$work/display"
     DISPLAY=":$(head -n 1 "$work/display")"

@@ -1,11 +1,10 @@
 #include "ui/KeyboardMap.h"
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <xkbcommon/xkbcommon.h>
 
 namespace quenmark::keys {
 namespace {
@@ -14,6 +13,7 @@ namespace {
 enum Held : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4, NumLock = 8, AltGr = 16 };
 
 // X keycodes of a PC keyboard, named by what a US layout types there.
+// clang-format off
 enum Key : Keycode {
     Esc = 9, Digit1 = 10, Digit2 = 11, Digit3 = 12, Digit5 = 14, Digit0 = 19, MinusKey = 20,
     Tab = 23, Q = 24, W = 25, Z = 29 /* US Y */, I = 31, BracketRight = 35, Enter = 36,
@@ -23,6 +23,7 @@ enum Key : Keycode {
     Keypad1 = 87, Keypad0 = 90, KeypadPlus = 86, KeypadEnter = 104, Iso102 = 94, Home = 110,
     PageUp = 112, Left = 113, End = 115, PageDown = 117, Mute = 121, MenuKey = 135,
 };
+// clang-format on
 
 // One keyboard map per layout, as the X server or the compositor would have it.
 const KeyboardMap& mapOf(const std::string& layout) {
@@ -43,7 +44,7 @@ const KeyboardMap& mapOf(const std::string& layout) {
 Keysym typed(const KeyboardMap& map, Keycode key, unsigned held, int group) {
     xkb_keymap* keymap = map.keymap();
     std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
-                                                                  &xkb_state_unref);
+                                                                 &xkb_state_unref);
     const auto bit = [&](const char* name) {
         return xkb_mod_mask_t{1} << xkb_keymap_mod_get_index(keymap, name);
     };
