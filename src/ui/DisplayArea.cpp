@@ -290,12 +290,11 @@ void DisplayArea::showCaret() {
 
 void DisplayArea::showAppended() {
     handOverSize();
-    // The text ends with a break, so its last block is the empty line after it.
+    // From the first new line down to the caret, on the empty line after the last break.
     const QTextDocument* doc = document();
     const QTextBlock first = doc->findBlock(appendedFrom_);
-    const QTextBlock last =
-        doc->lastBlock().previous().isValid() ? doc->lastBlock().previous() : doc->lastBlock();
-    if (!first.isValid() || last.blockNumber() < first.blockNumber())
+    const QTextBlock last = doc->lastBlock();
+    if (!first.isValid())
         return;
     const QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const int top = qFloor(layout->blockBoundingRect(first).top());

@@ -30,8 +30,9 @@ public:
     void appendLine(std::string_view line) override;
     int textLength() const override;
 
-    // Appending leaves the caret after the new break and scrolls the new lines into view;
-    // when they do not all fit, their first line comes first (after a clear: the top).
+    // Appending leaves the caret after the new break and scrolls the new lines and the
+    // caret into view; when they do not all fit, their first line comes first (after a
+    // clear: the top).
     // Scrolling asked for while an update is open happens once, at its end: the last ask
     // wins, the caret as it is then or the lines appended since.
     void appendLines(std::span<const std::string_view> lines);

@@ -21,7 +21,8 @@
 //       window gets, "at: II,5" whenever the verse on show changes,
 //       "menu: NAME" (or "menu: none") when a menu opens or closes, and "find: TEXT" when
 //       the find dialog's text changes. Standard input takes "goto CHAPTER VERSE" (indices:
-//       shows that verse and empties the key buffer); it runs until standard input closes.
+//       shows that verse and empties the key buffer) and "shot FILE" (a picture of the
+//       window, then "shot: FILE"); it runs until standard input closes.
 //   quenmark_system_driver ink FILE...
 //       For each image, the number of pixels that are not white.
 #include "book/BookText.h"
@@ -226,6 +227,9 @@ int watchKeys(QApplication& app, TForm1& form) {
                 form.reader().setPosition({words[1].toInt(), words[2].toInt()});
                 form.reader().showCurrentVerse();
                 form.reader().keyBuffer().clear();
+            } else if (words.size() == 2 && words[0] == "shot") {
+                form.grab().save(QString::fromLocal8Bit(words[1]));
+                say(QStringLiteral("shot: ") + QString::fromLocal8Bit(words[1]));
             }
         }
     });
