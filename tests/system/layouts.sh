@@ -81,7 +81,7 @@ x11)
         check_menu "$layout"
     done
 
-    # Two groups: Alt+Shift switches to the second. xdotool would put the first group
+    # Two groups: Alt+Shift switches to the second. NOTE: xdotool puts the first group
     # back for each key it presses, so these keys go through quenmark_press_keys.
     setxkbmap -layout us,ru -option grp:alt_shift_toggle || fail "setxkbmap us,ru"
     start_at_ii_20 "us,ru"
@@ -128,8 +128,8 @@ wayland)
         xdotool mousemove 400 300
         rm -f "$work/stdin" "$work/out"
         start_driver keys
-        # NOTE: here Alt+V opens the Verse menu only now and then, on every layout: the
-        # compositor often takes the popup's grab back at once. Menus are tested on X11.
+        # NOTE: here the Verse menu opened by Alt+V is now and then closed again at once,
+        # on every layout (the compositor ends the popup's grab). Menus are tested on X11.
         check_layout "$layout"
         stop_driver
         stop_pid "$weston_pid"

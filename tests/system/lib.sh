@@ -129,7 +129,8 @@ await_start() { # NAME PID LOG COMMAND...
 start_xvfb() {
     need Xvfb
     : >"$work/display"
-    # -noreset: a layout set with setxkbmap stays when the last client leaves.
+    # NOTE: without -noreset the server resets when its last client leaves, and a layout
+    # set with setxkbmap goes with it.
     Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
