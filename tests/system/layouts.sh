@@ -35,6 +35,15 @@ last_keysym() {
     grep "^key: " "$work/out" | tail -n 1 | cut -d ' ' -f 3
 }
 
+# Waits up to ten seconds for the window to have had the key with this keycode last.
+expect_last_key() { # KEYCODE CONTEXT
+    for _ in $(seq 1 100); do
+        [ "$(grep "^key: " "$work/out" | tail -n 1 | cut -d ' ' -f 2)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2: the key $1 never reached the window"
+}
+
 start_at_ii_20() { # CONTEXT
     echo "goto 1 19" >&8 # also empties the key buffer
     expect at II,20 "$1: start"
@@ -89,6 +98,8 @@ x11)
     expect at II,21 "us,ru first group: the N key"
     [ "$(last_keysym)" = 6e ] || fail "us,ru first group: the N key gave keysym $(last_keysym)"
     "$press" 64+50
+    # Alt and Shift went into the key buffer; empty it only once they are in.
+    expect_last_key 50 "us,ru: Alt+Shift"
     start_at_ii_20 "us,ru second group"
     "$press" 57
     expect at II,21 "us,ru second group: the N key"
