@@ -140,7 +140,7 @@ wayland)
         rm -f "$work/stdin" "$work/out"
         start_driver keys
         # NOTE: here the Verse menu opened by Alt+V is now and then closed again at once,
-        # on every layout (the compositor ends the popup's grab). Menus are tested on X11.
+        # on every layout; why is not known yet. Menus are tested on X11.
         check_layout "$layout"
         stop_driver
         stop_pid "$weston_pid"
