@@ -53,6 +53,8 @@ inline constexpr int BracketLeft = 219;
 inline constexpr int Backslash = 220;
 inline constexpr int BracketRight = 221;
 inline constexpr int Quote = 222;
+// The extra key beside the left Shift of a European keyboard (< > on many layouts).
+inline constexpr int AngleBracket = 226;
 // A key without a code of its own; never 0, so it fills a slot of the key buffer.
 inline constexpr int Other = 0xFF;
 

@@ -19,6 +19,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quenmark::ui {
@@ -110,7 +111,7 @@ void DisplayArea::clear() {
         cursor.select(QTextCursor::Document);
         cursor.removeSelectedText();
     }
-    scrollPending_ = false;
+    scrollPending_ = Scroll::None;
 }
 
 void DisplayArea::beginUpdate() {
@@ -134,12 +135,13 @@ void DisplayArea::endUpdate() {
     batch_.endEditBlock();
     batch_ = QTextCursor();
     document()->documentLayout()->blockSignals(false);
-    if (scrollPending_) {
-        scrollPending_ = false;
+    const Scroll pending = std::exchange(scrollPending_, Scroll::None);
+    if (pending == Scroll::Caret)
         showCaret();
-    } else {
+    else if (pending == Scroll::Appended)
+        showAppended();
+    else
         handOverSize();
-    }
     releaseScrollBar();
     setUpdatesEnabled(true); // repaints
 }
@@ -163,6 +165,7 @@ void DisplayArea::appendText(const QString& text) {
     reserveScrollBar(text);
     QTextCursor cursor = editCursor();
     cursor.movePosition(QTextCursor::End);
+    const int from = cursor.position();
     cursor.insertText(text, QTextCharFormat());
     changedInUpdate_ = true;
     // A caret already at the end moves along with the insertion; setting it again on
@@ -172,8 +175,10 @@ void DisplayArea::appendText(const QString& text) {
         caret.movePosition(QTextCursor::End);
         setCursorKeepingScroll(caret);
     }
-    // The view stays where it is (at the top after a clear): a reader wants a long
-    // verse's beginning, not its end. Callers scroll on purpose.
+    // Lines appended one after another in an update show together, from the first.
+    if (scrollPending_ != Scroll::Appended)
+        appendedFrom_ = from;
+    requestScroll(Scroll::Appended);
     if (updateDepth_ == 0)
         releaseScrollBar();
 }
@@ -259,12 +264,14 @@ void DisplayArea::setCursorKeepingScroll(const QTextCursor& cursor) {
     verticalScrollBar()->setValue(vertical);
 }
 
-void DisplayArea::requestScroll() {
+void DisplayArea::requestScroll(Scroll scroll) {
     // Inside an edit block the layout still shows the old text, so wait for the end.
     if (updateDepth_ > 0)
-        scrollPending_ = true;
-    else
+        scrollPending_ = scroll;
+    else if (scroll == Scroll::Caret)
         showCaret();
+    else
+        showAppended();
 }
 
 void DisplayArea::handOverSize() {
@@ -282,6 +289,30 @@ void DisplayArea::handOverSize() {
 void DisplayArea::showCaret() {
     handOverSize();
     ensureCursorVisible();
+    snapToEnds();
+}
+
+void DisplayArea::showAppended() {
+    handOverSize();
+    // From the first new line down to the caret, on the empty line after the last break.
+    const QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(appendedFrom_);
+    const QTextBlock last = doc->lastBlock();
+    if (!first.isValid())
+        return;
+    const QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const int top = qFloor(layout->blockBoundingRect(first).top());
+    const int bottom = qCeil(layout->blockBoundingRect(last).bottom());
+    const int height = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    if (bottom - top > height || top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + height)
+        bar->setValue(bottom - height);
+    snapToEnds();
+}
+
+void DisplayArea::snapToEnds() {
     // NOTE: ensureCursorVisible leaves the document margin beyond the first and the last
     // line out of view.
     QScrollBar* bar = verticalScrollBar();
@@ -315,11 +346,11 @@ void DisplayArea::setSelectionLength(int length) {
     cursor.setPosition(toDocument(static_cast<int>(std::min<qint64>(end, textLength()))),
                        QTextCursor::KeepAnchor);
     setCursorKeepingScroll(cursor);
-    requestScroll();
+    requestScroll(Scroll::Caret);
 }
 
 void DisplayArea::scrollCaretIntoView() {
-    requestScroll();
+    requestScroll(Scroll::Caret);
 }
 
 QString DisplayArea::selectedPlainText() const {

@@ -30,8 +30,11 @@ public:
     void appendLine(std::string_view line) override;
     int textLength() const override;
 
-    // Appending leaves the caret after the new break and scrolls it into view. Scrolling
-    // asked for while an update is open happens once, at its end, to the caret as it is then.
+    // Appending leaves the caret after the new break and scrolls the new lines and the
+    // caret into view; when they do not all fit, their first line comes first (after a
+    // clear: the top).
+    // Scrolling asked for while an update is open happens once, at its end: the last ask
+    // wins, the caret as it is then or the lines appended since.
     void appendLines(std::span<const std::string_view> lines);
     void replaceLines(std::span<const std::string_view> lines);
     bool updating() const;
@@ -87,11 +90,14 @@ private:
     QTextCursor editCursor() const;
     void appendText(const QString& text); // lines, each ended by a paragraph separator
     void setCursorKeepingScroll(const QTextCursor& cursor);
-    void requestScroll();
+    enum class Scroll { None, Caret, Appended };
+    void requestScroll(Scroll scroll);
     void reserveScrollBar(const QString& appended);
     void releaseScrollBar();
     void handOverSize();
     void showCaret();
+    void showAppended();
+    void snapToEnds(); // the document margin beyond the first or last line counts as the end
     void applyColors();
     void queueColors();
 
@@ -104,7 +110,8 @@ private:
     bool applyingColors_ = false;
     bool colorsQueued_ = false;
     int updateDepth_ = 0;
-    bool scrollPending_ = false;
+    Scroll scrollPending_ = Scroll::None;
+    int appendedFrom_ = 0;         // document position of the first line appended since that ask
     bool changedInUpdate_ = false; // lines appended since the outermost update began
     bool scrollBarReserved_ = false;
     QTextCursor batch_; // holds the edit block of an open update

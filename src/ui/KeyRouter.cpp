@@ -1,12 +1,14 @@
 #include "ui/KeyRouter.h"
 
 #include "reader/VirtualKeyCodes.h"
+#include "ui/SystemKeymap.h"
 #include "ui/Unit1.h"
 #include "ui/VirtualKeys.h"
 #include "ui/WrappingMenuBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 namespace quenmark::ui {
@@ -37,6 +39,9 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     auto& key = static_cast<QKeyEvent&>(*event);
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu && type == QEvent::KeyPress && menu == QApplication::activePopupWidget())
+        return retypeLetter(*menu, key);
     if (isPropagation(watched, key) || !isFirstReceiver(watched))
         return false;
     routed_ = {event, type, key.timestamp(), static_cast<QWidget*>(watched)};
@@ -71,7 +76,7 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
         return true;
     }
     // Alt and an underlined letter: that menu opens once the key is delivered.
-    if (form_.menuBarShown() && form_.menuBarWidget().openByMnemonic(event.key()))
+    if (form_.menuBarShown() && form_.menuBarWidget().openByMnemonic(vk))
         event.accept();
     return false;
 }
@@ -94,6 +99,21 @@ bool KeyRouter::onKeyPress(QKeyEvent& event) {
     if (vk == reader::vk::F10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
         QTimer::singleShot(0, &form_, &TForm1::enterMenuKeyboardMode);
     return false;
+}
+
+bool KeyRouter::retypeLetter(QMenu& menu, const QKeyEvent& event) {
+    // NOTE: QMenu chooses an item by the character a key types, which on a layout
+    // without Latin letters is never an underlined letter: the menu gets the key
+    // again as the letter of its physical key.
+    const int code = physicalVirtualKey(event);
+    if (code < 'A' || code > 'Z' || event.text().isEmpty())
+        return false;
+    const QString letter(QChar(code).toLower());
+    if (event.text().compare(letter, Qt::CaseInsensitive) == 0)
+        return false;
+    QKeyEvent retyped(QEvent::KeyPress, Qt::Key_A + (code - 'A'), event.modifiers(), letter);
+    QCoreApplication::sendEvent(&menu, &retyped);
+    return true;
 }
 
 bool KeyRouter::onKeyRelease(QObject* watched, QKeyEvent& event) {

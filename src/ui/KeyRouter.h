@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 namespace quenmark::ui {
@@ -23,6 +24,7 @@ private:
     bool onShortcutOverride(QKeyEvent& event);
     bool onKeyPress(QKeyEvent& event);
     bool onKeyRelease(QObject* watched, QKeyEvent& event);
+    bool retypeLetter(QMenu& menu, const QKeyEvent& event);
     bool moveFocus(QKeyEvent& event);
 
     bool isPropagation(QObject* watched, const QKeyEvent& event) const;

@@ -1,5 +1,7 @@
 #include "ui/VirtualKeys.h"
 
+#include "ui/SystemKeymap.h"
+
 #include <utility>
 
 namespace quenmark::ui {
@@ -85,6 +87,8 @@ int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 int virtualKey(const QKeyEvent& event) {
+    if (const int code = physicalVirtualKey(event))
+        return code;
     return virtualKey(event.key(), event.modifiers());
 }
 

@@ -6,7 +6,9 @@
 
 namespace quenmark::ui {
 
+// From the key Qt names: US-layout symbols map to the key that carries them.
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+// From the physical key where the platform says which it was, else from Qt's key.
 int virtualKey(const QKeyEvent& event);
 
 // The key plus the modifiers held; 0 when the key code is above 255.

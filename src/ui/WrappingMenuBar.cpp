@@ -1,5 +1,7 @@
 #include "ui/WrappingMenuBar.h"
 
+#include "ui/VirtualKeys.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,7 +24,7 @@ QString withoutMnemonic(const QString& caption) {
     return plain;
 }
 
-// The key of a caption's underlined letter, 0 for none.
+// The virtual-key code of a caption's underlined letter, 0 for none.
 int mnemonicKey(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != QLatin1Char('&'))
@@ -301,7 +303,7 @@ bool WrappingMenuBar::titleKey(QKeyEvent& key) {
     default:
         // A letter, alone or with Alt, opens the menu it underlines.
         if (alone || key.modifiers() == Qt::AltModifier)
-            if (const int index = mnemonicIndex(key.key()); index >= 0)
+            if (const int index = mnemonicIndex(virtualKey(key)); index >= 0)
                 openMenu(index, true);
         break;
     }

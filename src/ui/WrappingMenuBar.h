@@ -54,7 +54,8 @@ public:
     int highlighted() const { return active_; }
     QMenu* openMenu() const;
     void openMenu(int index, bool byKeyboard);
-    // Opens, once the current key is delivered, the menu whose title underlines this letter.
+    // Opens, once the current key is delivered, the menu whose title underlines the letter
+    // of this virtual-key code.
     bool openByMnemonic(int key);
     // The bar, one of its titles or one of its menus.
     bool owns(const QObject* object) const;

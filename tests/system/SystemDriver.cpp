@@ -19,6 +19,14 @@
 //       Places the reader before two short verses and answers the flash prompt with a
 //       quick speed; prints "window: ID", "next: TEXT" (shown after N), "tick: TEXT" (after
 //       the first flash tick) and "ready", then runs until standard input closes.
+//   quenmark_system_driver keys WORKDIR
+//       Shows the window for keys pressed on the real keyboard and prints "window: ID",
+//       then "ready"; from then on "key: KEYCODE KEYSYM CODE" for each key press the
+//       window gets, "at: II,5" whenever the verse on show changes,
+//       "menu: NAME" (or "menu: none") when a menu opens or closes, and "find: TEXT" when
+//       the find dialog's text changes. Standard input takes "goto CHAPTER VERSE" (indices:
+//       shows that verse and empties the key buffer) and "shot FILE" (a picture of the
+//       window, then "shot: FILE"); it runs until standard input closes.
 //   quenmark_system_driver ink FILE...
 //       For each image, the number of pixels that are not white.
 #include "book/BookText.h"
@@ -28,8 +36,10 @@
 #include "testing/WindowTesting.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
+#include "ui/FindDialog.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
+#include "ui/VirtualKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +48,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -46,6 +59,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace quenmark;
@@ -170,6 +184,81 @@ bool writeBookText(const QDir& work) {
     return true;
 }
 
+QString verseName(reader::Position at) {
+    static const char* const numerals[] = {"I", "II", "III"};
+    return QStringLiteral("%1,%2").arg(QLatin1String(numerals[at.chapter])).arg(at.verse + 1);
+}
+
+// Prints "key: KEYCODE KEYSYM CODE" for each key press that reaches the window: the
+// physical key, what the layout made of it (hexadecimal) and the code the reader got.
+class KeyReport : public QObject {
+public:
+    explicit KeyReport(TForm1& form) : QObject(&form), form_(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+            static_cast<QWidget*>(watched)->window() == &form_) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            say(QStringLiteral("key: %1 %2 %3")
+                    .arg(key.nativeScanCode())
+                    .arg(key.nativeVirtualKey(), 0, 16)
+                    .arg(virtualKey(key)));
+        }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+};
+
+// Says what a person would see change after each key: the verse, an open menu, the
+// find dialog's text.
+int watchKeys(QApplication& app, TForm1& form) {
+    QString verse;
+    QString menu = QStringLiteral("none");
+    std::optional<QString> found;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (const QString now = verseName(form.reader().position()); now != verse)
+            say(QStringLiteral("at: ") + (verse = now));
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (const QString now = popup ? popup->objectName() : QStringLiteral("none"); now != menu)
+            say(QStringLiteral("menu: ") + (menu = now));
+        if (auto* dialog = form.findChild<FindDialog*>(); dialog && dialog->isVisible())
+            if (const QString now = dialog->findText(); now != found)
+                say(QStringLiteral("find: ") + *(found = now));
+    });
+    poll.start(10);
+    QApplication::instance()->installEventFilter(new KeyReport(form));
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            QApplication::quit();
+            return;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QList<QByteArray> words = pending.left(end).split(' ');
+            pending.remove(0, end + 1);
+            if (words.size() == 3 && words[0] == "goto") {
+                form.reader().setPosition({words[1].toInt(), words[2].toInt()});
+                form.reader().showCurrentVerse();
+                form.reader().keyBuffer().clear();
+            } else if (words.size() == 2 && words[0] == "shot") {
+                form.grab().save(QString::fromLocal8Bit(words[1]));
+                say(QStringLiteral("shot: ") + QString::fromLocal8Bit(words[1]));
+            }
+        }
+    });
+    QTimer::singleShot(120000, &app, &QApplication::quit);
+    say(QStringLiteral("window: %1").arg(form.winId()));
+    say(QStringLiteral("ready"));
+    return QApplication::exec();
+}
+
 int countInk(const QStringList& files) {
     for (const QString& file : files) {
         const QImage image = QImage(file).convertToFormat(QImage::Format_Grayscale8);
@@ -194,10 +283,9 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("ink"))
         return countInk(args.mid(2));
     if (args.size() != 3) {
-        std::fputs(
-            "usage: quenmark_system_driver print|print-cancel|print-range|print-twice|copy|listen "
-            "WORKDIR\n",
-            stderr);
+        std::fputs("usage: quenmark_system_driver "
+                   "print|print-cancel|print-range|print-twice|copy|listen|keys WORKDIR\n",
+                   stderr);
         return 2;
     }
     const QString& mode = args[1];
@@ -256,6 +344,8 @@ int main(int argc, char** argv) {
         say(QStringLiteral("tick: ") + shownLine(start.chapter, start.verse + 2));
         return serveUntilInputCloses(app);
     }
+    if (mode == QLatin1String("keys"))
+        return watchKeys(app, form);
     std::fputs("unknown mode\n", stderr);
     return 2;
 }

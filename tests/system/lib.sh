@@ -6,6 +6,7 @@ work=""
 cups_pid=""
 xvfb_pid=""
 weston_pid=""
+wm_pid=""
 driver_pid=""
 bus_pids="" # the session bus and the accessibility bus's programs, last started first
 
@@ -38,6 +39,7 @@ cleanup() {
     for pid in $bus_pids; do
         stop_pid "$pid"
     done
+    stop_pid "$wm_pid"
     stop_pid "$xvfb_pid"
     stop_pid "$weston_pid"
     stop_pid "$cups_pid"
@@ -138,12 +140,28 @@ await_start() { # NAME PID LOG COMMAND...
 start_xvfb() {
     need Xvfb
     : >"$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+    # NOTE: without -noreset the server resets when its last client leaves, and a layout
+    # set with setxkbmap goes with it.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     await_start Xvfb "$xvfb_pid" "$work/xvfb.log" test -s "$work/display"
     DISPLAY=":$(head -n 1 "$work/display")"
     export DISPLAY
     export QT_QPA_PLATFORM=xcb
+}
+
+# Starts openbox on the X display: as on a desktop, the window gets the focus back
+# when a menu or a dialog closes. Call after start_xvfb.
+start_openbox() {
+    need openbox wmctrl
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    await_start openbox "$wm_pid" "$work/openbox.log" wm_running
+}
+
+wm_running() {
+    wmctrl -m >/dev/null 2>&1
 }
 
 # Starts a headless Wayland compositor on a socket of its own in $XDG_RUNTIME_DIR

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -173,6 +174,48 @@ TEST_F(DisplayAreaTest, ScrollsOnlyWhereAsked) {
     display.scrollCaretIntoView();
     display.endUpdate();
     EXPECT_EQ(display.caret(), 0);
+    EXPECT_EQ(scroll().value(), 0);
+}
+
+TEST_F(DisplayAreaTest, AppendingScrollsTheNewLinesIntoView) {
+    // Where a line's top is in the view, in pixels from the view's top.
+    const auto shownAt = [&](int line) {
+        QTextCursor cursor(display.document()->findBlockByNumber(line));
+        return display.cursorRect(cursor).top();
+    };
+    const int height = display.viewport()->height();
+
+    // One line at a time below a full view: the view follows each to the bottom.
+    show({});
+    for (int line = 0; line < 40; ++line)
+        display.appendLine("line " + std::to_string(line));
+    ASSERT_GT(scroll().maximum(), 0);
+    EXPECT_EQ(scroll().value(), scroll().maximum());
+    EXPECT_EQ(display.caret(), display.textLength());
+
+    // Back at the top, one more line brings the view down to it.
+    display.setCaret(0);
+    display.scrollCaretIntoView();
+    ASSERT_EQ(scroll().value(), 0);
+    display.appendLine("one more");
+    EXPECT_EQ(scroll().value(), scroll().maximum());
+    EXPECT_LT(shownAt(40), height);
+
+    // More lines than fit, in one update after a scrolled-back text: the first of them
+    // at the top of the view, not the last.
+    display.setCaret(0);
+    display.scrollCaretIntoView();
+    display.beginUpdate();
+    for (int line = 0; line < 40; ++line)
+        display.appendLine("more " + std::to_string(line));
+    display.endUpdate();
+    EXPECT_GE(shownAt(41), 0);
+    EXPECT_LT(shownAt(41), display.fontMetrics().lineSpacing());
+    EXPECT_LT(scroll().value(), scroll().maximum());
+
+    // After a clear, a line taller than the view shows from its beginning.
+    show({std::string(3000, 'W')});
+    EXPECT_GT(scroll().maximum(), 0);
     EXPECT_EQ(scroll().value(), 0);
 }
 
