@@ -1,14 +1,28 @@
+#include "settings/SettingsLocation.h"
 #include "ui/PlatformChoice.h"
+#include "ui/PluginFolders.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ReaderStyle.h"
 #include "ui/ShutdownSignals.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    const QString executableFolder =
+        QFile::decodeName(quenmark::settings::executableDirectory().c_str());
+    // Qt would read it before the program could judge what it says.
+    if (const QString planted = quenmark::ui::PluginFolders::plantedConfiguration(executableFolder);
+        !planted.isEmpty()) {
+        std::fprintf(stderr, "Quenmark does not start: %s.\n", qPrintable(planted));
+        return 1;
+    }
+    quenmark::ui::PluginFolders pluginFolders(executableFolder);
     const bool platformChosen = quenmark::ui::applyPlatformChoice(argc, argv);
     QApplication app(argc, argv);
+    pluginFolders.applicationCreated();
     // What the read-me viewer and the browser run on is theirs to choose.
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");

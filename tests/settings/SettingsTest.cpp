@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "OtherUsers.h"
 #include "TempFolder.h"
 #include "settings/ExitSave.h"
 
@@ -262,9 +263,13 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
         EXPECT_EQ(loadSettings(dir_ / name), Settings{}) << name;
     }
 
-    // Several megabytes of noise before the section do not hide it.
-    writeFile(dir_ / "large", noise + "\n[Quenmark]\nFont Size=20\n");
+    // Noise within the read bound does not hide the section; past it, the file is read as if
+    // it ended at the bound.
+    const std::string within = noise.substr(0, kReadLimit / 2) + "\n[Quenmark]\nFont Size=20\n";
+    writeFile(dir_ / "large", within);
     EXPECT_EQ(loadSettings(dir_ / "large"), changed([](Settings& s) { s.fontSize = 20; }));
+    writeFile(dir_ / "larger", noise + "\n[Quenmark]\nFont Size=20\n");
+    EXPECT_EQ(loadSettings(dir_ / "larger"), Settings{});
 
     fs::create_directory(dir_ / "Quenmark.ini");
     EXPECT_EQ(loadSettings(dir_ / "Quenmark.ini"), Settings{});
@@ -273,11 +278,15 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(loadSettings(dir_ / "fifo"), Settings{});
 
-    if (::geteuid() != 0) { // root reads regardless of permissions
-        writeFile(dir_ / "unreadable", "[Quenmark]\nFont Size=20\n");
-        fs::permissions(dir_ / "unreadable", fs::perms::none);
-        EXPECT_EQ(loadSettings(dir_ / "unreadable"), Settings{});
-    }
+    // Root reads regardless of permissions: as root, nobody tries.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    writeFile(dir_ / "unreadable", "[Quenmark]\nFont Size=20\n");
+    handToNobody(dir_ / "unreadable");
+    fs::permissions(dir_ / "unreadable", fs::perms::none);
+    EXPECT_EQ(whereRefusable([&] {
+                  return loadSettings(dir_ / "unreadable") == Settings{} ? "defaults" : "read";
+              }),
+              "defaults");
 }
 
 TEST_F(SettingsFileTest, RefusedWriteThrowsWithThePath) {

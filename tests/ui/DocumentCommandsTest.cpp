@@ -27,7 +27,12 @@
 #include <QTextLayout>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quenmark;
 using namespace quenmark::ui;
@@ -429,6 +434,45 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
     EXPECT_EQ(contents(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
               QStringList{"kept.txt"});
+}
+
+// Makes `folder` take no new file while the files in it stay writable: for anyone but root its
+// write permission goes; root passes permissions, so the folder becomes immutable instead.
+// Gives why that could not be done, or "".
+std::string refuseNewFiles(const QString& folder, bool refuse) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::geteuid() != 0)
+        return ::chmod(path.constData(), refuse ? 0555 : 0755) == 0 ? "" : "chmod failed";
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = refuse ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done ? "" : "as root, the folder could not be made immutable (CAP_LINUX_IMMUTABLE)";
+}
+
+TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItInPlace) {
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/book.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(200000, 'o')); // longer than the book: nothing of it may stay
+    old.close();
+    ASSERT_EQ(refuseNewFiles(folder, true), "");
+    dialogs.saveAnswers.push_back(path);
+    run(Command::Save1);
+    dialogs.saveAnswers.push_back(folder + QStringLiteral("/new.txt"));
+    run(Command::Save1);
+    ASSERT_EQ(refuseNewFiles(folder, false), "");
+
+    EXPECT_EQ(contents(path), display().toRtf());
+    EXPECT_EQ(dialogs.plainMessages.size(), 1u);
+    EXPECT_EQ(dialogs.errors,
+              std::vector<QString>{"Cannot create file " + folder + QStringLiteral("/new.txt.")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"book.txt"});
 }
 
 TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {
