@@ -1,6 +1,5 @@
 #include "ui/PrintServiceLoader.h"
 
-#include "settings/FolderTrust.h"
 #include "settings/SettingsLocation.h"
 #include "ui/BuildSettings.h"
 #include "ui/ErrorReport.h"
@@ -10,24 +9,31 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#ifdef Q_OS_UNIX
+#include "settings/FolderTrust.h"
+#endif
 
 namespace quenmark::ui {
 namespace {
 
+#ifdef Q_OS_UNIX
 bool guarded(const QString& path, const settings::Account& account) {
     return settings::isGuarded(std::filesystem::path(path.toStdString()), account);
 }
+#endif
 
 // Why the module at `path` may not be loaded, or nothing when it may.
 QString refusal(const QString& path) {
     const QFileInfo given(path);
     if (!given.exists())
         return QStringLiteral("there is no such file");
+#ifdef Q_OS_UNIX
     const QFileInfo real(given.canonicalFilePath());
     const settings::Account account = settings::currentAccount();
     if (!real.isFile() || !guarded(real.filePath(), account) ||
         !guarded(real.absolutePath(), account) || !guarded(given.absolutePath(), account))
         return QStringLiteral("it or its folder may be changed by users other than you and root");
+#endif
     return {};
 }
 

@@ -39,11 +39,12 @@ bus_pids="$!" # stopped with the rest
 export HOME="$home" QT_DEBUG_PLUGINS=1 CUPS_SERVER=/nonexistent/quenmark-trust/cups.sock
 unset XDG_CONFIG_HOME
 
-# Waits up to 10 s for a window named exactly $1 of the program; its id in $window.
+# Waits up to 30 s (a loaded machine starts it slowly) for a window of the program whose name
+# matches $1; its id in $window.
 wait_for_window() {
     window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --onlyvisible --pid "$driver_pid" --name "^$1\$" 2>/dev/null | head -n 1) || true
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --all --onlyvisible --pid "$driver_pid" --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$window" ] && return 0
         kill -0 "$driver_pid" 2>/dev/null || fail "the program stopped: $(tail -n 20 "$work/err")"
         sleep 0.1
@@ -53,14 +54,14 @@ wait_for_window() {
 
 $as_user "$bin/quenmark" >"$work/out" 2>"$work/err" &
 driver_pid=$!
-wait_for_window "Tessarine - Orvane."
+wait_for_window '^Orvane \[Tessarine\]$'
 main_window=$window
 sleep 0.5
 xdotool windowactivate --sync "$main_window" 2>/dev/null || xdotool windowfocus --sync "$main_window"
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key --clearmodifiers p
-wait_for_window quenmark # the error box
+wait_for_window '^quenmark$' # the error box
 sleep 0.3
 grep -qF "$bin/libquenmark-print.so" "/proc/$driver_pid/maps" && fail "the planted print module was loaded"
 xdotool key --clearmodifiers Return
