@@ -11,7 +11,7 @@ program="$1"
 module="$2"
 . "$(dirname "$0")/lib.sh"
 
-need xdotool openbox
+need xdotool openbox wmctrl
 make_work
 chmod 755 "$work"
 bin="$work/bin"
@@ -36,20 +36,24 @@ fi
 start_xvfb
 openbox >"$work/openbox.log" 2>&1 &
 bus_pids="$!" # stopped with the rest
+# A window mapped while the manager takes over the screen may stay unmapped.
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+await_start openbox "$bus_pids" "$work/openbox.log" wm_running
 export HOME="$home" QT_DEBUG_PLUGINS=1 CUPS_SERVER=/nonexistent/quenmark-trust/cups.sock
 unset XDG_CONFIG_HOME
 
-# Waits up to 30 s (a loaded machine starts it slowly) for a window of the program whose name
-# matches $1; its id in $window.
+# Waits up to 30 s (a loaded machine starts it slowly) for a window whose name matches $1 on
+# this run's own display, where every window is the program's; its id in $window.
 wait_for_window() {
     window=""
     for _ in $(seq 1 300); do
-        window=$(xdotool search --all --onlyvisible --pid "$driver_pid" --name "$1" 2>/dev/null | head -n 1) || true
+        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$window" ] && return 0
         kill -0 "$driver_pid" 2>/dev/null || fail "the program stopped: $(tail -n 20 "$work/err")"
         sleep 0.1
     done
-    fail "no window \"$1\""
+    fail "no window \"$1\"; the windows: $(xdotool search --name . 2>/dev/null |
+        while read -r id; do xdotool getwindowname "$id"; done | tr '\n' '|'); its errors: $(grep -v -e '^qt\.' -e '^ ' -e 'QFactoryLoader' "$work/err" | tail -n 5)"
 }
 
 $as_user "$bin/quenmark" >"$work/out" 2>"$work/err" &
