@@ -1,11 +1,16 @@
 #include "settings/AtomicFile.h"
 
+#include "settings/FileCalls.h"
+#include "settings/FilePlace.h"
+#include "settings/FolderTrust.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,54 +20,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now so that the caller sees a late write error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+constexpr int kNameAttempts = 100;
+// No live rewrite keeps its temporary file anywhere near this long.
+constexpr std::chrono::hours kStaleTemporaryAge{24};
 
 enum class ReadStatus { Read, Missing, Failed };
 
-struct FileContent {
+struct Existing {
     ReadStatus status = ReadStatus::Missing;
-    std::string bytes;
-    mode_t mode = 0;
+    std::string bytes;    // up to the bound
+    bool hasRest = false; // more follows the bytes
+    FileDescriptor file;  // open for reading while the rewrite needs the rest
+    struct stat info {};
 };
 
-FileContent readContent(const fs::path& file) {
-    FileContent result;
+Existing readExisting(const FilePlace& place) {
+    Existing result;
     // Non-blocking so that a FIFO put in the file's place cannot hang start-up or shutdown.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    result.file =
+        FileDescriptor(::openat(place.folder.get(), place.name.c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (!result.file.valid()) {
         result.status =
             errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         return result;
     }
-    FileDescriptor guard(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(result.file.get(), &result.info) != 0 || !S_ISREG(result.info.st_mode)) {
         result.status = ReadStatus::Failed;
         return result;
     }
-    result.mode = info.st_mode & 07777;
-    char buffer[1 << 16];
+    // One byte past the bound tells whether more follows.
+    const std::size_t wanted = kReadLimit + 1;
+    result.bytes.resize(std::min<std::size_t>(
+        wanted, static_cast<std::size_t>(std::max<off_t>(result.info.st_size, 0)) + 1));
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (filled == result.bytes.size()) {
+            if (filled == wanted)
+                break;
+            result.bytes.resize(std::min(wanted, filled * 2));
+        }
+        const ssize_t count =
+            ::read(result.file.get(), result.bytes.data() + filled, result.bytes.size() - filled);
         if (count == 0)
             break;
         if (count < 0) {
@@ -71,7 +70,13 @@ FileContent readContent(const fs::path& file) {
             result.status = ReadStatus::Failed;
             return result;
         }
-        result.bytes.append(buffer, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
+    }
+    result.bytes.resize(filled);
+    if (filled > kReadLimit) {
+        const std::size_t lineEnd = result.bytes.rfind('\n', kReadLimit - 1);
+        result.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+        result.hasRest = true;
     }
     result.status = ReadStatus::Read;
     return result;
@@ -79,7 +84,7 @@ FileContent readContent(const fs::path& file) {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t count = fileCalls().write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -90,95 +95,162 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes a temporary file beside `target` and renames it over the target, so that readers see
-// either the old content or the new, never a part. `mode`, when given, replaces the permissions
-// the umask gives a new file.
-bool replaceFile(const fs::path& target, std::string_view content, const mode_t* mode) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
-
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir / (stem + "." + std::to_string(counter++) + ".tmp");
-        // 0666 lets the umask decide a new file's permissions, as for any file the user makes.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+// Copies what follows the read bytes to the end of `to`, leaving holes as holes, so that a
+// huge sparse file costs neither the time nor the disk of its size.
+bool copyRest(const Existing& existing, int to) {
+    const int from = existing.file.get();
+    const off_t start = static_cast<off_t>(existing.bytes.size());
+    const off_t base = ::lseek(to, 0, SEEK_CUR);
+    const off_t end = ::lseek(from, 0, SEEK_END);
+    if (base < 0 || end < start)
+        return false;
+    std::string buffer(1 << 16, '\0');
+    for (off_t position = start; position < end;) {
+        off_t data = ::lseek(from, position, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // only a hole is left
+        if (data < 0)
+            data = position; // no hole support: all of it is data
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0)
+            hole = end;
+        if (::lseek(to, base + (data - start), SEEK_SET) < 0)
             return false;
+        for (off_t at = data; at < hole;) {
+            const auto want = static_cast<std::size_t>(
+                std::min<off_t>(hole - at, static_cast<off_t>(buffer.size())));
+            const ssize_t count = ::pread(from, buffer.data(), want, at);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0 ||
+                !writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+                return false;
+            at += count;
+        }
+        position = hole;
     }
-    if (fd < 0)
-        return false;
+    return ::ftruncate(to, base + (end - start)) == 0;
+}
 
-    FileDescriptor guard(fd);
-    bool ok = writeAll(fd, content) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
-    ok = guard.close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+void syncFolder(const FilePlace& place) {
+    const FileDescriptor folder(
+        ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid())
+        ::fsync(folder.get());
+}
+
+// What a new file gets: 0666 less the umask, read where reading cannot change it.
+mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 0644;
+}
+
+enum class Outcome { Replaced, FolderRefused, Failed };
+
+// Writes a temporary file beside the target and renames it over the target, so that readers
+// see either the old content or the new, never a part.
+Outcome replaceFile(const FilePlace& place, std::string_view content, const Existing& existing,
+                    mode_t mode) {
+    FileCalls& calls = fileCalls();
+    std::string temp;
+    FileDescriptor out;
+    for (int attempt = 0; attempt < kNameAttempts && !out.valid(); ++attempt) {
+        temp = "." + place.name + "." + calls.randomName() + ".tmp";
+        // Private from the start; the final mode comes before any content.
+        out = FileDescriptor(::openat(place.folder.get(), temp.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid() && errno != EEXIST)
+            return errno == EACCES || errno == EPERM ? Outcome::FolderRefused : Outcome::Failed;
+    }
+    if (!out.valid())
+        return Outcome::Failed;
+
+    bool ok = ::fchmod(out.get(), mode) == 0 && writeAll(out.get(), content) &&
+              (!existing.hasRest || copyRest(existing, out.get())) && calls.fsync(out.get()) == 0;
+    ok = out.close() && ok;
+    ok = ok && calls.renameat(place.folder.get(), temp.c_str(), place.folder.get(),
+                              place.name.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(place.folder.get(), temp.c_str(), 0);
+        return Outcome::Failed;
+    }
+    syncFolder(place);
+    return Outcome::Replaced;
+}
+
+// For a file the user may write in a folder where they may not create one. Not atomic, so only
+// where the replace cannot be had; the rest of an over-long file is not moved in place.
+bool writeInPlace(const FilePlace& place, std::string_view content, const Existing& existing) {
+    if (existing.hasRest)
         return false;
+    FileDescriptor out(::openat(place.folder.get(), place.name.c_str(),
+                                O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    if (!out.valid() || ::fstat(out.get(), &info) != 0 || info.st_dev != existing.info.st_dev ||
+        info.st_ino != existing.info.st_ino)
+        return false;
+    // NOTE: only the owner may drop these bits; for anyone else the kernel drops setuid and
+    // setgid on the first write, and sticky means nothing on a file.
+    if ((info.st_mode & 07000) != 0)
+        ::fchmod(out.get(), info.st_mode & 0777);
+    const bool ok = writeAll(out.get(), content) &&
+                    ::ftruncate(out.get(), static_cast<off_t>(content.size())) == 0 &&
+                    fileCalls().fsync(out.get()) == 0;
+    return out.close() && ok;
+}
+
+// ".<name>.<16 hex digits>.tmp", or ".<name>.<pid>.<n>.tmp" as earlier versions named them.
+bool isTemporaryName(std::string_view entry, std::string_view target) {
+    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (entry.size() < target.size() + 7 || entry[0] != '.' ||
+        entry.substr(1, target.size()) != target || entry[target.size() + 1] != '.' ||
+        !entry.ends_with(".tmp"))
+        return false;
+    const std::string_view middle =
+        entry.substr(target.size() + 2, entry.size() - target.size() - 6);
+    if (middle.size() == 16 && std::all_of(middle.begin(), middle.end(), isHex))
+        return true;
+    const std::size_t dot = middle.find('.');
+    const std::string_view pid = middle.substr(0, dot);
+    const std::string_view counter =
+        dot == std::string_view::npos ? std::string_view() : middle.substr(dot + 1);
+    const auto digits = [&](std::string_view text) {
+        return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), isDigit);
+    };
+    return digits(pid) && digits(counter);
+}
+
+// Temporary files of rewrites that were killed before their rename would otherwise stay for
+// good. Only the user's own go, and only old ones: the process that made a young one may be
+// alive still, in another PID namespace or on another host sharing the folder.
+void removeStaleTemporaries(const FilePlace& place) {
+    const int listing = ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* folder = ::fdopendir(listing);
+    if (!folder) {
+        ::close(listing);
+        return;
     }
-    syncDirectory(dir);
-    return true;
-}
-
-// A loop of links is left for the rewrite to fail on.
-fs::path resolveLink(const fs::path& file) {
-    fs::path current = file;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(current, error))
-            return current;
-        const fs::path next = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    return file;
-}
-
-bool processIsGone(pid_t pid) {
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Temporary files ".<name>.<pid>.<n>.tmp" of rewrites that were killed before their rename
-// would otherwise stay for good. Only those of processes that no longer exist go: a live one
-// may be in the middle of its rewrite.
-void removeStaleTemporaries(const fs::path& target) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = "." + target.filename().string() + ".";
-    std::error_code error;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+    const uid_t user = currentAccount().user;
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryName(entry->d_name, place.name))
             continue;
-        const std::string_view rest =
-            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - 4);
-        const std::size_t dot = rest.find('.');
-        const std::string_view pidText = rest.substr(0, dot);
-        const std::string_view counterText =
-            dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-        const auto allDigits = [](std::string_view text) {
-            return !text.empty() && text.size() <= 10 &&
-                   std::all_of(text.begin(), text.end(),
-                               [](char c) { return c >= '0' && c <= '9'; });
-        };
-        if (!allDigits(pidText) || !allDigits(counterText))
+        struct stat info {};
+        if (::fstatat(place.folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != user)
             continue;
-        const long long pid = std::stoll(std::string(pidText));
-        std::error_code statError;
-        if (pid <= INT_MAX && processIsGone(static_cast<pid_t>(pid)) &&
-            it->is_regular_file(statError) && !it->is_symlink(statError))
-            ::unlink(it->path().c_str());
+        const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+        if (now - changed >= kStaleTemporaryAge)
+            ::unlinkat(place.folder.get(), entry->d_name, 0);
     }
+    ::closedir(folder);
 }
 
 std::string fullPath(const fs::path& file) {
@@ -193,29 +265,41 @@ FileWriteError::FileWriteError(const fs::path& file)
     : std::runtime_error("Unable to write to " + fullPath(file)), file_(file) {}
 
 std::optional<std::string> readWholeFile(const fs::path& file) {
-    FileContent content = readContent(file);
-    if (content.status != ReadStatus::Read)
+    const std::optional<FilePlace> place = locateFile(file, false);
+    if (!place)
         return std::nullopt;
-    return std::move(content.bytes);
+    Existing existing = readExisting(*place);
+    if (existing.status != ReadStatus::Read)
+        return std::nullopt;
+    return std::move(existing.bytes);
 }
 
 void rewriteFile(const fs::path& file, const std::function<std::string(std::string)>& edit) {
-    const fs::path target = resolveLink(file);
-    FileContent existing = readContent(target);
+    const std::optional<FilePlace> place = locateFile(file, true);
+    if (!place)
+        throw FileWriteError(file);
+    Existing existing = readExisting(*place);
     // Refuse rather than replace a file whose content we could not keep, or one made read-only.
     if (existing.status == ReadStatus::Failed ||
-        (existing.status == ReadStatus::Read && ::access(target.c_str(), W_OK) != 0))
+        (existing.status == ReadStatus::Read &&
+         ::faccessat(place->folder.get(), place->name.c_str(), W_OK, 0) != 0))
         throw FileWriteError(file);
 
-    const std::string content = edit(std::move(existing.bytes));
-
-    std::error_code error;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
-    removeStaleTemporaries(target);
-    const mode_t* keptMode = existing.status == ReadStatus::Read ? &existing.mode : nullptr;
-    if (error || target.empty() || !replaceFile(target, content, keptMode))
-        throw FileWriteError(file);
+    const std::string content = edit(existing.bytes);
+    removeStaleTemporaries(*place);
+    const mode_t mode =
+        existing.status == ReadStatus::Read ? existing.info.st_mode & 0777 : newFileMode();
+    switch (replaceFile(*place, content, existing, mode)) {
+    case Outcome::Replaced:
+        return;
+    case Outcome::FolderRefused:
+        if (existing.status == ReadStatus::Read && writeInPlace(*place, content, existing))
+            return;
+        break;
+    case Outcome::Failed:
+        break;
+    }
+    throw FileWriteError(file);
 }
 
 } // namespace quenmark::settings

@@ -1,6 +1,7 @@
 #pragma once
-// Whole-file reading and replacing for a small file that other programs and a killed process
-// must never see half written.
+// Reading and replacing a small file that other programs and a killed process must never see
+// half written, in a folder that may not be the user's alone.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,8 +10,14 @@
 
 namespace quenmark::settings {
 
-// The bytes of a regular file, or nothing when it is missing or cannot be read. Never blocks
-// on a FIFO or a device put in the file's place.
+// How much of a file is read: far above any settings file, and a bound on the memory a file
+// put in its place can take. A longer file is read up to its last line break within the bound,
+// as if it ended there.
+inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+
+// The bytes of a regular file (up to kReadLimit), or nothing when it is missing or cannot be
+// read. Never blocks on a FIFO or a device put in the file's place; follows a link in the
+// file's place only as rewriteFile does.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 class FileWriteError : public std::runtime_error {
@@ -22,14 +29,19 @@ private:
     std::filesystem::path file_;
 };
 
-// Replaces the file with what `edit` makes of its bytes (empty when it does not exist yet),
-// keeping its permissions. The new content goes to a temporary file beside it that is renamed
-// over it in one step, so a failed rewrite leaves the old file as it was. Through a link, the
-// link stays and the file it points to is rewritten, or created when the link dangles. Creates
-// the file's folder if needed. Throws FileWriteError ("Unable to write to <full path>") when the
-// system refuses, and also when an existing file cannot be read or is read-only, rather than
-// lose what it holds. Takes the chance to remove temporary files that killed rewrites of
-// processes no longer running left beside the file.
+// Replaces the file with what `edit` makes of its bytes (empty when it does not exist yet; as
+// readWholeFile gives them, and whatever lies beyond kReadLimit follows the edited bytes
+// unchanged). The new content goes to a temporary file beside it, private from its creation,
+// that is renamed over it in one step, so a failed rewrite leaves the old file as it was; where
+// the folder refuses a new file, the existing file is written in place instead. The file keeps
+// its permissions without setuid, setgid and sticky bits; a new one gets the umask's.
+// A link in the file's place is followed, and the file it points to rewritten (or created when
+// it dangles), only while the link and every folder on its way belong to the user or root and
+// no one else can write them. Creates the file's folder if needed. Throws FileWriteError
+// ("Unable to write to <full path>") when the system refuses or a link is not followed, and
+// also when an existing file cannot be read or is read-only, rather than lose what it holds.
+// Takes the chance to remove the user's own temporary files that killed rewrites left beside
+// the file a day or more ago.
 void rewriteFile(const std::filesystem::path& file,
                  const std::function<std::string(std::string)>& edit);
 

@@ -186,7 +186,7 @@ Settings loadSettings(const fs::path& file) noexcept {
         std::optional<std::string> bytes = readWholeFile(file);
         return bytes ? readSettings(IniFile(std::move(*bytes))) : Settings{};
     } catch (...) {
-        // Out of memory on an absurdly large file: the defaults will do.
+        // Out of memory: the defaults will do.
         return Settings{};
     }
 }

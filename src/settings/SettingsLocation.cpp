@@ -1,5 +1,7 @@
 #include "settings/SettingsLocation.h"
 
+#include "settings/FolderTrust.h"
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -20,7 +22,10 @@ bool isSystemDirectory(const fs::path& directory) {
 
 fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
                           const char* home) {
+    // Where others may write, another user could put a link in the file's place or swap the
+    // file between start and exit: the settings go where only the user writes.
     if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
+        isGuarded(executableDir, currentAccount()) &&
         ::access(executableDir.c_str(), W_OK | X_OK) == 0)
         return executableDir / kSettingsFileName;
     // Relative values would make the place depend on the current directory.

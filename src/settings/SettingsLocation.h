@@ -1,7 +1,8 @@
 #pragma once
-// Where the settings file lives: beside the executable when that folder is writable, else in
-// the user's configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The
-// current directory never plays a part.
+// Where the settings file lives: beside the executable when that folder is the user's own (the
+// user may write it, and no one but the user and root can: see isGuarded), else in the user's
+// configuration folder ($XDG_CONFIG_HOME, or $HOME/.config, then "quenmark"). The current
+// directory never plays a part.
 #include <filesystem>
 #include <string_view>
 
@@ -14,8 +15,8 @@ bool isSystemDirectory(const std::filesystem::path& directory);
 
 std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir);
 // The same with the environment given: null or empty values count as unset, and a relative
-// XDG_CONFIG_HOME is ignored. Gives the executable's folder even if unwritable when there is
-// no home, and an empty path when there is neither.
+// XDG_CONFIG_HOME is ignored. Gives the executable's folder even if it is unwritable or not
+// the user's own when there is no home, and an empty path when there is neither.
 std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir,
                                        const char* xdgConfigHome, const char* home);
 

@@ -1,5 +1,6 @@
 #include "ui/PrintServiceLoader.h"
 
+#include "settings/SettingsLocation.h"
 #include "ui/BuildSettings.h"
 #include "ui/ErrorReport.h"
 #include "ui/PrintService.h"
@@ -8,42 +9,69 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#ifdef Q_OS_UNIX
+#include "settings/FolderTrust.h"
+#endif
 
 namespace quenmark::ui {
+namespace {
 
-QStringList printModulePaths(const QString& executableFolder) {
-    const QDir beside(executableFolder);
-    const QString name = QString::fromUtf8(build::kPrintModuleName);
-    return {beside.filePath(name),
-            QDir::cleanPath(beside.filePath(QString::fromUtf8(build::kPrintModuleFolder)) + u'/' +
-                            name)};
+#ifdef Q_OS_UNIX
+bool guarded(const QString& path, const settings::Account& account) {
+    return settings::isGuarded(std::filesystem::path(path.toStdString()), account);
+}
+#endif
+
+// Why the module at `path` may not be loaded, or nothing when it may.
+QString refusal(const QString& path) {
+    const QFileInfo given(path);
+    if (!given.exists())
+        return QStringLiteral("there is no such file");
+#ifdef Q_OS_UNIX
+    const QFileInfo real(given.canonicalFilePath());
+    const settings::Account account = settings::currentAccount();
+    if (!real.isFile() || !guarded(real.filePath(), account) ||
+        !guarded(real.absolutePath(), account) || !guarded(given.absolutePath(), account))
+        return QStringLiteral("it or its folder may be changed by users other than you and root");
+#endif
+    return {};
 }
 
-PrintService& loadPrintService(const QStringList& paths) {
+} // namespace
+
+QString printModulePath(const QString& executableFolder) {
+    const QDir beside(executableFolder);
+    const QString name = QString::fromUtf8(build::kPrintModuleName);
+    const QString installed = QDir::cleanPath(
+        beside.filePath(QString::fromUtf8(build::kPrintModuleFolder)) + u'/' + name);
+    if (QFileInfo::exists(installed) ||
+        settings::isSystemDirectory(std::filesystem::path(executableFolder.toStdString())))
+        return installed;
+    return beside.filePath(name);
+}
+
+PrintService& loadPrintService(const QString& path) {
     for (QObject* linkedIn : QPluginLoader::staticInstances())
         if (auto* service = qobject_cast<PrintService*>(linkedIn))
             return *service;
 
-    QString path = paths.isEmpty() ? QString() : paths.constLast();
-    for (const QString& candidate : paths)
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    // Its instance and the library stay loaded when the loader goes.
-    QPluginLoader loader(path);
-    if (auto* service = qobject_cast<PrintService*>(loader.instance()))
-        return *service;
-    const QString reason = loader.isLoaded()
-                               ? QStringLiteral("it does not offer " QUENMARK_PRINT_SERVICE_IID)
-                               : loader.errorString();
+    QString reason = refusal(path);
+    if (reason.isEmpty()) {
+        // What was judged is what loads. Its instance and the library stay loaded when the
+        // loader goes.
+        QPluginLoader loader(QFileInfo(path).canonicalFilePath());
+        if (auto* service = qobject_cast<PrintService*>(loader.instance()))
+            return *service;
+        reason = loader.isLoaded() ? QStringLiteral("it does not offer " QUENMARK_PRINT_SERVICE_IID)
+                                   : loader.errorString();
+    }
     throw UserError(QStringLiteral("Cannot load the print module %1: %2").arg(path, reason));
 }
 
 PrintService& printService() {
     // A failed load throws out of the initialiser, so the next print tries again.
     static PrintService& service =
-        loadPrintService(printModulePaths(QCoreApplication::applicationDirPath()));
+        loadPrintService(printModulePath(QCoreApplication::applicationDirPath()));
     return service;
 }
 

@@ -1,25 +1,26 @@
 #pragma once
 // Finds and loads the print module the first time the user prints.
 #include <QString>
-#include <QStringList>
 
 namespace quenmark::ui {
 
 class PrintService;
 
-// Where the module may be, in order: beside the executable (the build tree, a portable
-// copy), then the program's private module folder of an install. Never the current
-// folder nor a folder named by the environment: the program loads no code from wherever
-// it was started.
-QStringList printModulePaths(const QString& executableFolder);
+// Where the module must be. An installed copy (its module is in the install's private module
+// folder under the same prefix, or the program lies in a system folder) takes only that one;
+// any other copy (the build tree, a portable copy) only the module beside the executable.
+// Never the current folder nor a folder named by the environment: the program loads no code
+// from wherever it was started.
+QString printModulePath(const QString& executableFolder);
 
-// The module's service: a copy linked into the executable (the tests') if there is one,
-// else the module at the first of paths that exists, or at the last path when none does.
-// Throws UserError with Qt's reason when the module cannot be loaded. The module stays
-// loaded for the rest of the session.
-PrintService& loadPrintService(const QStringList& paths);
+// The module's service: a copy linked into the executable (the tests') if there is one, else
+// the module at `path`, which is loaded only when it and its folder belong to the user or root
+// and no one else can write them (a link is judged by what it points to, and its own folder
+// too). Throws UserError naming the path and the reason when the module cannot be loaded. The
+// module stays loaded for the rest of the session.
+PrintService& loadPrintService(const QString& path);
 
-// loadPrintService(printModulePaths(the executable's folder)), loaded once.
+// loadPrintService(printModulePath(the executable's folder)), loaded once.
 PrintService& printService();
 
 } // namespace quenmark::ui

@@ -43,26 +43,34 @@ void setHandlers(void (*handler)(int)) {
     }
 }
 
+// A handler on another thread may have read the number before a teardown and write after it:
+// the eventfd is never closed, so that write lands in it and never in a file that took over
+// its number. One eventfd serves every ShutdownSignals of the process.
+int processWakeFd() {
+    static const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {
-    const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const int fd = processWakeFd();
     if (fd < 0)
-        return; // the signals keep their default action
-    wakeFd.store(fd);
+        return;              // the signals keep their default action
+    std::uint64_t stale = 0; // from a late signal of an earlier instance
+    [[maybe_unused]] const auto drained = ::read(fd, &stale, sizeof stale);
     signalled.store(false);
+    wakeFd.store(fd);
     notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ShutdownSignals::onSignal);
     setHandlers(onShutdownSignal);
 }
 
 ShutdownSignals::~ShutdownSignals() {
-    const int fd = wakeFd.exchange(-1);
-    if (fd < 0)
+    if (wakeFd.exchange(-1) < 0)
         return;
     setHandlers(SIG_DFL);
     delete notifier_;
-    ::close(fd);
 }
 
 void ShutdownSignals::onSignal() {

@@ -96,8 +96,10 @@ void TForm1::Save1Click() {
     All1Click();
 
     // Written beside the target and renamed over it, so a failed save leaves an
-    // existing file as it was.
+    // existing file as it was; where the folder takes no new file, an existing file the
+    // user may write is written in place instead.
     QSaveFile file(*chosen);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("Cannot create file ") + *chosen);
     const QByteArray rtf = main_->toRtf();

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "OtherUsers.h"
 #include "TempFolder.h"
 #include "settings/ExitSave.h"
 
@@ -217,30 +218,6 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
 }
 
-// Loads `file` where its permissions apply: root reads regardless of them, so as root the
-// load runs in a child process as "nobody". Says "defaults", "other" or why it could not run.
-std::string loadsDefaultsWherePermissionsApply(const fs::path& file) {
-    const auto load = [&] { return loadSettings(file) == Settings{} ? 0 : 1; };
-    if (::geteuid() != 0)
-        return load() == 0 ? "defaults" : "other";
-    const passwd* nobody = ::getpwnam("nobody");
-    const uid_t uid = nobody ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    // Nobody must reach the file for its own permissions to be what refuses.
-    fs::permissions(file.parent_path(), fs::perms::others_exec, fs::perm_options::add);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        ::_exit(load());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return "could not run as nobody: status " + std::to_string(status);
-    return WEXITSTATUS(status) == 0 ? "defaults" : "other";
-}
-
 // Runs `body` in a child process that then ends through exit(1), as the toolkit ends the
 // program when the display goes away.
 void inChildEndingByExit(const std::function<void()>& body) {
@@ -286,9 +263,13 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
         EXPECT_EQ(loadSettings(dir_ / name), Settings{}) << name;
     }
 
-    // Several megabytes of noise before the section do not hide it.
-    writeFile(dir_ / "large", noise + "\n[Quenmark]\nFont Size=20\n");
+    // Noise within the read bound does not hide the section; past it, the file is read as if
+    // it ended at the bound.
+    const std::string within = noise.substr(0, kReadLimit / 2) + "\n[Quenmark]\nFont Size=20\n";
+    writeFile(dir_ / "large", within);
     EXPECT_EQ(loadSettings(dir_ / "large"), changed([](Settings& s) { s.fontSize = 20; }));
+    writeFile(dir_ / "larger", noise + "\n[Quenmark]\nFont Size=20\n");
+    EXPECT_EQ(loadSettings(dir_ / "larger"), Settings{});
 
     fs::create_directory(dir_ / "Quenmark.ini");
     EXPECT_EQ(loadSettings(dir_ / "Quenmark.ini"), Settings{});
@@ -297,9 +278,15 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(loadSettings(dir_ / "fifo"), Settings{});
 
+    // Root reads regardless of permissions: as root, nobody tries.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     writeFile(dir_ / "unreadable", "[Quenmark]\nFont Size=20\n");
+    handToNobody(dir_ / "unreadable");
     fs::permissions(dir_ / "unreadable", fs::perms::none);
-    EXPECT_EQ(loadsDefaultsWherePermissionsApply(dir_ / "unreadable"), "defaults");
+    EXPECT_EQ(whereRefusable([&] {
+                  return loadSettings(dir_ / "unreadable") == Settings{} ? "defaults" : "read";
+              }),
+              "defaults");
 }
 
 TEST_F(SettingsFileTest, RefusedWriteThrowsWithThePath) {

@@ -6,6 +6,8 @@
 #   shutdown.sh PROGRAM modal     SIGTERM while a modal dialog is open closes and saves too
 #   shutdown.sh PROGRAM twice     a second signal while the first is handled ends it at once
 #   shutdown.sh PROGRAM ignored   a signal ignored at start (nohup) stays ignored
+#   shutdown.sh PROGRAM storm     signals keep coming while the window closes: the program ends
+#                                 at once or saves, its settings file is the old or the new one
 set -eu
 program="$1"
 mode="$2"
@@ -91,6 +93,31 @@ signals)
         [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status: $(cat "$work/err")"
         expect_saved "SIG$signal"
         echo "SIG$signal: closed and saved"
+    done
+    ;;
+storm)
+    # The storm starts later each round, to meet the close, the save and the teardown.
+    for delay in 0 0.02 0.05 0.1 0.2 0.3 0.5; do
+        seed_settings
+        seeded=$(cat "$ini")
+        start_program
+        wait_for_handlers
+        kill -s TERM "$driver_pid"
+        sleep "$delay"
+        # A zombie takes signals too: the storm ends when the program has.
+        while kill -s HUP "$driver_pid" 2>/dev/null && kill -s INT "$driver_pid" 2>/dev/null &&
+            ! grep -q zombie "/proc/$driver_pid/status" 2>/dev/null; do :; done
+        wait_for_end "a storm after ${delay} s"
+        case "$status" in
+        0 | 129 | 130 | 143) ;; # saved and ended, or ended at once by the second signal
+        *) fail "storm after ${delay} s: exit status $status: $(cat "$work/err")" ;;
+        esac
+        if [ "$(cat "$ini")" = "$seeded" ]; then
+            echo "storm after ${delay} s: ended before saving (status $status)"
+        else
+            expect_saved "storm after ${delay} s"
+            echo "storm after ${delay} s: saved (status $status)"
+        fi
     done
     ;;
 error)

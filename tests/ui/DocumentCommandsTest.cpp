@@ -26,8 +26,14 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <csignal>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quenmark;
 using namespace quenmark::ui;
@@ -429,6 +435,71 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
     EXPECT_EQ(contents(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
               QStringList{"kept.txt"});
+}
+
+// Runs `work` where permissions apply: as root, in a child process as "nobody" (root passes
+// permissions); as anyone else, here. Gives what it returns, or why it could not run.
+std::string whereRefusable(const std::function<std::string()>& work) {
+    if (::geteuid() != 0)
+        return work();
+    const passwd* nobody = ::getpwnam("nobody");
+    int channel[2];
+    if (!nobody || ::pipe(channel) != 0)
+        return "no user nobody, or no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string result = "could not become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+            ::setuid(nobody->pw_uid) == 0)
+            result = work();
+        [[maybe_unused]] const auto written = ::write(channel[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? result : "the child as nobody did not end normally";
+}
+
+TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItInPlace) {
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/book.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(200000, 'o')); // longer than the book: nothing of it may stay
+    old.close();
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    const std::string outcome = whereRefusable([&] {
+        dialogs.saveAnswers.push_back(path);
+        run(Command::Save1);
+        dialogs.saveAnswers.push_back(folder + QStringLiteral("/new.txt"));
+        run(Command::Save1);
+        std::string result = contents(path) == display().toRtf() ? "written" : "not written";
+        for (const QString& message : dialogs.plainMessages)
+            result += "\nmessage: " + message.toStdString();
+        for (const QString& error : dialogs.errors)
+            result += "\nerror: " + error.toStdString();
+        return result;
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+
+    EXPECT_EQ(outcome, "written\nmessage: File saved as " + path.toStdString() +
+                           "\nerror: Cannot create file " + folder.toStdString() + "/new.txt.");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"book.txt"});
 }
 
 TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {

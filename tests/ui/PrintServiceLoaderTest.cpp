@@ -1,6 +1,8 @@
 // The loader as the program uses it: no print module linked in, only the built module file.
 #include "ui/PrintServiceLoader.h"
 
+#include "settings/FolderTrust.h"
+#include "ui/BuildSettings.h"
 #include "ui/ErrorReport.h"
 #include "ui/PrintService.h"
 
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quenmark::ui {
 namespace {
@@ -16,50 +20,98 @@ namespace {
 // running the tests is found; CUPS reads it once, before the first printer query.
 const bool kNoSpooler = qputenv("CUPS_SERVER", "/nonexistent/quenmark-test/cups.sock");
 
-TEST(PrintModulePaths, BesideTheProgramThenItsInstalledFolderUnderTheSamePrefix) {
-    const QStringList paths = printModulePaths(QStringLiteral("/opt/q/bin"));
-    ASSERT_EQ(paths.size(), 2);
-    const QString name = QFileInfo(QStringLiteral(QUENMARK_PRINT_MODULE)).fileName();
-    EXPECT_EQ(paths[0], QStringLiteral("/opt/q/bin/") + name);
-    EXPECT_TRUE(paths[1].startsWith(QStringLiteral("/opt/q/"))) << paths[1].toStdString();
-    EXPECT_TRUE(paths[1].endsWith(QStringLiteral("/quenmark/") + name)) << paths[1].toStdString();
-    EXPECT_FALSE(paths[1].contains(QStringLiteral(".."))) << paths[1].toStdString();
+const QString kModule = QStringLiteral(QUENMARK_PRINT_MODULE);
+const QString kName = QFileInfo(kModule).fileName();
+
+TEST(PrintModulePath, AnInstalledCopyTakesOnlyItsInstalledModuleAnyOtherOnlyTheOneBesideIt) {
+    const QString installed = printModulePath(QStringLiteral("/opt/q/bin"));
+    EXPECT_TRUE(installed.startsWith(QStringLiteral("/opt/q/"))) << installed.toStdString();
+    EXPECT_TRUE(installed.endsWith(QStringLiteral("/quenmark/") + kName))
+        << installed.toStdString();
+    EXPECT_FALSE(installed.contains(QStringLiteral(".."))) << installed.toStdString();
+
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    EXPECT_EQ(printModulePath(bin), bin + u'/' + kName); // a portable copy, a build tree
+    const QString inPrefix =
+        QDir::cleanPath(bin + u'/' + QString::fromUtf8(build::kPrintModuleFolder) + u'/' + kName);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(inPrefix).path()));
+    ASSERT_TRUE(QFile::copy(kModule, inPrefix));
+    ASSERT_TRUE(QFile::copy(kModule, bin + u'/' + kName));
+    EXPECT_EQ(printModulePath(bin), inPrefix); // never the one beside it
 }
 
-TEST(LoadPrintService, TakesTheFirstModuleThatExistsAndKeepsItLoaded) {
-    const QStringList paths = {QStringLiteral("/nonexistent/libquenmark-print.so"),
-                               QStringLiteral(QUENMARK_PRINT_MODULE)};
-    PrintService& service = loadPrintService(paths);
+TEST(LoadPrintService, LoadsTheModuleAndKeepsItLoaded) {
+    PrintService& service = loadPrintService(kModule);
     EXPECT_FALSE(service.hasDefaultPrinter());
-    EXPECT_EQ(&loadPrintService(paths), &service);
+    EXPECT_EQ(&loadPrintService(kModule), &service);
 }
 
-TEST(LoadPrintService, FailsWithTheReasonWhenNoModuleCanBeLoaded) {
+QString loadError(const QString& path) {
+    try {
+        loadPrintService(path);
+        return QStringLiteral("loaded");
+    } catch (const UserError& error) {
+        return error.message();
+    }
+}
+
+// A module that another user could have put or changed is not loaded, and the message says
+// where the loader looked and why it did not load.
+TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString notAModule = dir.filePath(QStringLiteral("libquenmark-print.so"));
+    const QString notAModule = dir.filePath(QStringLiteral("plain/") + kName);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(notAModule).path()));
     QFile file(notAModule);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a library");
     file.close();
-    const QString missing = dir.filePath(QStringLiteral("missing/libquenmark-print.so"));
+    const auto copyTo = [&](const QString& folder, mode_t folderMode) {
+        const QString path = dir.filePath(folder + u'/' + kName);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        EXPECT_TRUE(QFile::copy(kModule, path));
+        EXPECT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), folderMode), 0);
+        return path;
+    };
+    const QString openFolder = copyTo(QStringLiteral("open"), 0777);
+    const QString openFile = copyTo(QStringLiteral("openfile"), 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(openFile).constData(), 0666), 0);
+    const QString linkInOpenFolder = copyTo(QStringLiteral("linked"), 0755);
+    QFile::remove(linkInOpenFolder);
+    ASSERT_TRUE(QFile::link(openFolder, linkInOpenFolder));
+    const QString missing = dir.filePath(QStringLiteral("missing/") + kName);
+    const QString kOthers =
+        QStringLiteral("it or its folder may be changed by users other than you and root");
+
     const struct {
-        QStringList paths;
-        QString named; // the module the message must name
+        QString path;
+        QString reason;
     } cases[] = {
-        {{missing}, missing},
-        {{missing, notAModule}, notAModule},
+        {missing, QStringLiteral("there is no such file")},
+        {openFolder, kOthers},
+        {openFile, kOthers},
+        {linkInOpenFolder, kOthers},
+        {notAModule, {}}, // Qt's own reason
     };
     for (const auto& c : cases) {
-        try {
-            loadPrintService(c.paths);
-            ADD_FAILURE() << "loaded " << c.paths.join(u' ').toStdString();
-        } catch (const UserError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot load the print module")))
-                << error.what();
-            EXPECT_TRUE(error.message().contains(c.named)) << error.what();
-        }
+        const QString message = loadError(c.path);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot load the print module ") + c.path +
+                                       QStringLiteral(": ") + c.reason))
+            << message.toStdString();
     }
+
+    // Another user's module in a folder of the user's.
+    const QString theirs = copyTo(QStringLiteral("theirs"), 0755);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 54321, 54321), 0);
+    else
+        settings::replaceAccountForTests(settings::Account{54321, std::nullopt});
+    EXPECT_EQ(loadError(theirs), QStringLiteral("Cannot load the print module ") + theirs +
+                                     QStringLiteral(": ") + kOthers);
+    settings::replaceAccountForTests(std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "settings/FileCalls.h"
+
+#include <cstdint>
+#include <random>
+#include <stdio.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace quenmark::settings {
+
+std::string randomNamePart() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        std::random_device device;
+        bits = (std::uint64_t{device()} << 32) ^ device();
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (char& digit : text) {
+        digit = kDigits[bits & 0xFu];
+        bits >>= 4;
+    }
+    return text;
+}
+
+FileCalls& fileCalls() {
+    static FileCalls calls{::write, ::fsync, ::close, ::renameat, randomNamePart};
+    return calls;
+}
+
+} // namespace quenmark::settings
