@@ -2,6 +2,7 @@
 
 #include "settings/SettingsLocation.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -53,6 +54,39 @@ TEST(SettingsFilePath, FindsTheExecutablesFolderWithItsWideName) {
     const fs::path dir = executableDirectory();
     EXPECT_TRUE(dir.is_absolute());
     EXPECT_TRUE(fs::exists(dir / "settings_location_tests.exe"));
+    EXPECT_EQ(settingsFilePath(dir), dir / "Quenmark.ini");
+}
+
+TEST(SettingsFilePath, ProgramInAFolderBeyondAsciiFindsItsFolder) {
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    ASSERT_FALSE(self.empty());
+    // Greek, Cyrillic and a character outside the Basic Multilingual Plane.
+    const fs::path folder = fs::temp_directory_path() /
+                            (L"\u03a3\u03b5\u03bb\u03af\u03b4\u03b1 \u043f\u0430\u043f\u043a\u0430 "
+                             L"\U0001F4D6 " +
+                             std::to_wstring(::GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / L"settings_location_tests.exe";
+    fs::copy_file(self, copy, fs::copy_options::overwrite_existing);
+
+    // The copy checks its own folder and settings file, as the test above does here.
+    std::wstring command =
+        L"\"" + copy.wstring() +
+        L"\" --gtest_filter=SettingsFilePath.FindsTheExecutablesFolderWithItsWideName";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(status, 0u);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 TEST(SettingsFilePath, PerUserPlaceIsTheRoamingApplicationData) {
