@@ -161,7 +161,7 @@ check_sanitize() {
 check_windows() {
     local tool missing=""
     for tool in x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine \
-        wine64:wine64 wineserver:wine64; do
+        wineserver:wine; do
         command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool%%:*} (Debian package ${tool#*:})"
     done
     [ -f /usr/src/googletest/CMakeLists.txt ] ||

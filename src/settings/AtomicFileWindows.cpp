@@ -163,7 +163,7 @@ bool heldAgainstReplacing(const fs::path& file) {
     const Handle handle(::CreateFileW(file.c_str(), DELETE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return !handle.valid();
+    return !handle.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 } // namespace

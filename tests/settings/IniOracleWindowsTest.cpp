@@ -43,7 +43,7 @@ class IniOracleTest : public TempFolderTest {
 protected:
     // A file of its own per case: Windows keeps what it read of a file for a while.
     fs::path fileWith(std::string_view bytes) {
-        const fs::path file = dir_ / ("case" + std::to_string(++files_) + ".ini");
+        fs::path file = dir_ / ("case" + std::to_string(++files_) + ".ini");
         writeFile(file, bytes);
         return file;
     }
