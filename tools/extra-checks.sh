@@ -9,6 +9,8 @@
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
+#   windows   the core and its tests cross-built for Windows (mingw-w64) and run under wine,
+#             with the comparison of the settings file against Windows' own INI functions
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
 # QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
 set -euo pipefail
@@ -21,9 +23,10 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize windows}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+windows_build="${QUENMARK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 app_id=org.quenmark.Quenmark
 
 check_format() {
@@ -172,6 +175,37 @@ check_sanitize() {
         status=1
     fi
     rm -f "$log"
+    return "$status"
+}
+
+check_windows() {
+    local tool missing=""
+    for tool in x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine \
+        wineserver:wine; do
+        command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool%%:*} (Debian package ${tool#*:})"
+    done
+    [ -f /usr/src/googletest/CMakeLists.txt ] ||
+        missing="$missing /usr/src/googletest (Debian package googletest)"
+    if [ -n "$missing" ]; then
+        echo "cannot build or run the Windows tests, missing:$missing"
+        return 1
+    fi
+    # A wine prefix of this run's own, made by tools/wine-run.sh before the tests start.
+    local prefix status=0
+    prefix="$(mktemp -d /tmp/quenmark-wine.XXXXXX)"
+    echo "cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUENMARK_BUILD_UI=OFF in $windows_build"
+    echo "WINEPREFIX=$prefix"
+    cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+        -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=ON >/dev/null &&
+        cmake --build "$windows_build" -j"$jobs" &&
+        WINEPREFIX="$prefix" "$root/tools/wine-run.sh" cmd /c exit &&
+        WINEPREFIX="$prefix" ctest --test-dir "$windows_build" --output-on-failure \
+            --no-tests=error -j"$jobs" || status=1
+    # Ends the wine server of this prefix alone.
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
+    rm -rf "$prefix"
     return "$status"
 }
 

@@ -253,16 +253,7 @@ void removeStaleTemporaries(const FilePlace& place) {
     ::closedir(folder);
 }
 
-std::string fullPath(const fs::path& file) {
-    std::error_code error;
-    const fs::path absolute = file.empty() ? file : fs::absolute(file, error);
-    return (error ? file : absolute).string();
-}
-
 } // namespace
-
-FileWriteError::FileWriteError(const fs::path& file)
-    : std::runtime_error("Unable to write to " + fullPath(file)), file_(file) {}
 
 std::optional<std::string> readWholeFile(const fs::path& file) {
     const std::optional<FilePlace> place = locateFile(file, false);

@@ -21,8 +21,14 @@ struct RunResult {
 RunResult runBookgen(const fs::path& dir) {
     const std::string command = std::string("\"") + QUENMARK_BOOKGEN + "\" \"" + dir.string() +
                                 "\" \"" + (dir / "out.cpp").string() + "\" 2>&1";
+#ifdef _WIN32
+    // NOTE: cmd /c drops the first and the last quote of a line that starts with one.
+    const std::string line = "\"" + command + "\"";
+#else
+    const std::string& line = command;
+#endif
     RunResult result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(line.c_str(), "r");
     if (!pipe)
         return result;
     std::array<char, 256> buffer{};

@@ -1,6 +1,5 @@
 #include "settings/Settings.h"
 
-#include "OtherUsers.h"
 #include "TempFolder.h"
 #include "settings/ExitSave.h"
 
@@ -8,17 +7,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <ostream>
-#include <pwd.h>
 #include <random>
 #include <sstream>
+#ifndef _WIN32
+#include "OtherUsers.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quenmark::settings {
 
@@ -174,7 +175,9 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                     "font size=13\r\n"
                     "\r\n"
                     "[Last]\r\n");
+#ifndef _WIN32
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 
     Settings loaded = loadSettings(file);
     EXPECT_EQ(loaded, changed([](Settings& s) { s.fontSize = 12; }));
@@ -203,8 +206,10 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                               "Italic=0\r\n"
                               "\r\n"
                               "[Last]\r\n");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
@@ -218,6 +223,7 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process that then ends through exit(1), as the toolkit ends the
 // program when the display goes away.
 void inChildEndingByExit(const std::function<void()>& body) {
@@ -245,6 +251,7 @@ TEST_F(SettingsFileTest, KeptSettingsAreWrittenAtExitUnlessForgotten) {
     });
     EXPECT_EQ(loadSettings(file), changed([](Settings& s) { s.color = 2; }));
 }
+#endif
 
 TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
     std::mt19937 random(7);
@@ -275,6 +282,7 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
     EXPECT_EQ(loadSettings(dir_ / "Quenmark.ini"), Settings{});
     EXPECT_EQ(loadSettings(dir_ / "large" / "Quenmark.ini"), Settings{});
     EXPECT_EQ(loadSettings({}), Settings{});
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(loadSettings(dir_ / "fifo"), Settings{});
 
@@ -287,6 +295,7 @@ TEST_F(SettingsFileTest, UnusableFilesLoadTheDefaults) {
                   return loadSettings(dir_ / "unreadable") == Settings{} ? "defaults" : "read";
               }),
               "defaults");
+#endif
 }
 
 TEST_F(SettingsFileTest, RefusedWriteThrowsWithThePath) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#ifdef _WIN32
+#include <random>
+#endif
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +18,22 @@ namespace quenmark::settings {
 class TempFolderTest : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        // No mkdtemp: creating a folder fails when the name is taken, so try fresh names.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("quenmark-settings-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate))
+                dir_ = candidate;
+        }
+        ASSERT_FALSE(dir_.empty());
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quenmark-settings-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+#endif
     }
     void TearDown() override {
         std::error_code ignored;

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Runs the Windows test of a folder that takes no new file under wine. Wine enforces no access
+# control list, only the Unix permissions, which root ignores: as root the test runs as
+# "nobody", with copies of the program and of the wine runner and a wine prefix of its own.
+# Usage: refusing_folder.sh TEST.exe tools/wine-run.sh
+set -eu
+program="$1"
+runner="$2"
+work="$(mktemp -d /tmp/quenmark-refusing.XXXXXX)"
+folder="$work/refusing"
+cleanup() {
+    chmod -R u+w "$work" 2>/dev/null || true
+    # Ends this prefix's wine server alone and waits until it has gone; a wine process still
+    # ending may write into the prefix meanwhile, so try again until it is all removed.
+    for attempt in 1 2 3 4 5; do
+        if [ -n "${prefix:-}" ] && [ "$prefix" = "$work/wine" ] && [ -d "$prefix" ]; then
+            WINEPREFIX="$prefix" $as_user wineserver -k 2>/dev/null || true
+            WINEPREFIX="$prefix" $as_user wineserver -w 2>/dev/null || true
+        fi
+        rm -rf "$work" 2>/dev/null && return 0
+    done
+    echo "could not remove $work" >&2
+}
+as_user=""
+trap cleanup EXIT
+
+mkdir -p "$folder"
+printf '[Quenmark]\r\nColor=0\r\n' >"$folder/Quenmark.ini"
+printf '[Quenmark]\r\nColor=7\r\n' >"$folder/ReadOnly.ini"
+chmod 444 "$folder/ReadOnly.ini"
+cp "$program" "$runner" "$work/"
+chmod 555 "$folder"
+
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody "$work"
+    chmod 555 "$folder"
+    as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups --"
+    prefix="$work/wine"
+    export HOME="$work"
+else
+    prefix="${WINEPREFIX:-$work/wine}"
+fi
+# A Unix path on wine's drive Z:, which maps the root folder.
+windows_folder="Z:$(printf '%s' "$folder" | tr / '\\')"
+cd "$work"
+WINEPREFIX="$prefix" QUENMARK_REFUSING_FOLDER="$windows_folder" \
+    $as_user sh "./$(basename "$runner")" "./$(basename "$program")"
