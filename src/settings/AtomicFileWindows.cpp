@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <windows.h>
 
@@ -37,6 +39,7 @@ enum class ReadStatus { Read, Missing, Failed };
 struct FileContent {
     ReadStatus status = ReadStatus::Missing;
     std::string bytes;
+    bool hasRest = false; // the file goes on past the bound, from bytes.size()
 };
 
 FileContent readContent(const fs::path& file) {
@@ -57,16 +60,24 @@ FileContent readContent(const fs::path& file) {
         result.status = ReadStatus::Failed;
         return result;
     }
+    // One byte past the bound tells whether more follows.
+    const std::size_t wanted = kReadLimit + 1;
     char buffer[1 << 16];
-    for (;;) {
+    while (result.bytes.size() < wanted) {
         DWORD count = 0;
-        if (!::ReadFile(handle.get(), buffer, sizeof buffer, &count, nullptr)) {
+        const auto ask = static_cast<DWORD>(std::min(sizeof buffer, wanted - result.bytes.size()));
+        if (!::ReadFile(handle.get(), buffer, ask, &count, nullptr)) {
             result.status = ReadStatus::Failed;
             return result;
         }
         if (count == 0)
             break;
         result.bytes.append(buffer, count);
+    }
+    if (result.bytes.size() > kReadLimit) {
+        const std::size_t lineEnd = result.bytes.rfind('\n', kReadLimit - 1);
+        result.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+        result.hasRest = true;
     }
     result.status = ReadStatus::Read;
     return result;
@@ -91,12 +102,36 @@ bool deleteOnClose(HANDLE handle, bool remove) {
                                         sizeof disposition) != 0;
 }
 
+// Copies `from` from byte `offset` on to the end of `to`, a piece at a time.
+bool copyRest(const fs::path& from, std::uint64_t offset, HANDLE to) {
+    const Handle source(::CreateFileW(from.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!source.valid() || !::SetFilePointerEx(source.get(), position, nullptr, FILE_BEGIN))
+        return false;
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD count = 0;
+        if (!::ReadFile(source.get(), buffer, sizeof buffer, &count, nullptr))
+            return false;
+        if (count == 0)
+            return true;
+        if (!writeAll(to, std::string_view(buffer, count)))
+            return false;
+    }
+}
+
 enum class Outcome { Replaced, FolderRefused, Failed };
 
 // Writes a temporary file beside `target` and puts it in the target's place in one step, so
 // that readers see either the old content or the new, never a part.
 // `attributes` are the target's, or INVALID_FILE_ATTRIBUTES when it does not exist yet.
-Outcome replaceFile(const fs::path& target, std::string_view content, DWORD attributes) {
+// `restFrom`, when given, is where the target's bytes past the read bound start: they follow
+// `content` unchanged.
+Outcome replaceFile(const fs::path& target, std::string_view content, DWORD attributes,
+                    std::optional<std::uint64_t> restFrom) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(L".");
     const std::wstring stem =
@@ -123,6 +158,7 @@ Outcome replaceFile(const fs::path& target, std::string_view content, DWORD attr
     // Until it is complete the system removes it with its handle, even if the process is
     // killed, so a failed save leaves nothing behind.
     bool ok = deleteOnClose(handle.get(), true) && writeAll(handle.get(), content) &&
+              (!restFrom || copyRest(target, *restFrom, handle.get())) &&
               ::FlushFileBuffers(handle.get()) && deleteOnClose(handle.get(), false);
     ok = handle.close() && ok;
     // The replaced file's attributes (hidden, archive and so on) stay with the new content.
@@ -185,6 +221,9 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
                     (attributes & FILE_ATTRIBUTE_READONLY) != 0 || heldAgainstReplacing(file))))
         throw FileWriteError(file);
 
+    std::optional<std::uint64_t> restFrom;
+    if (existing.hasRest)
+        restFrom = existing.bytes.size();
     const std::string content = edit(std::move(existing.bytes));
 
     std::error_code error;
@@ -192,9 +231,10 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
         fs::create_directories(file.parent_path(), error);
     if (error || file.empty())
         throw FileWriteError(file);
-    const Outcome outcome = replaceFile(file, content, attributes);
-    if (outcome == Outcome::Replaced ||
-        (outcome == Outcome::FolderRefused && exists && overwriteInPlace(file, content)))
+    const Outcome outcome = replaceFile(file, content, attributes, restFrom);
+    // The rest of an over-long file is not moved in place.
+    if (outcome == Outcome::Replaced || (outcome == Outcome::FolderRefused && exists && !restFrom &&
+                                         overwriteInPlace(file, content)))
         return;
     throw FileWriteError(file);
 }
