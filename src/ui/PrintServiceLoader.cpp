@@ -42,7 +42,7 @@ QString refusal(const QString& path) {
 QString printModulePath(const QString& executableFolder) {
     const QDir beside(executableFolder);
     const QString name = QString::fromUtf8(build::kPrintModuleName);
-    const QString installed = QDir::cleanPath(
+    QString installed = QDir::cleanPath(
         beside.filePath(QString::fromUtf8(build::kPrintModuleFolder)) + u'/' + name);
     if (QFileInfo::exists(installed) ||
         settings::isSystemDirectory(std::filesystem::path(executableFolder.toStdString())))

@@ -24,7 +24,8 @@ TEST_F(AtomicFileBoundTest, ALongFileIsReadToItsLastLineWithinTheBoundAndKeptWho
     writeFile(file, head + filler + "\n" + rest);
     EXPECT_EQ(readWholeFile(file), head + filler + "\n");
 
-    rewriteFile(file, [](std::string bytes) { return "[Quenmark]\nColor=2\n" + bytes.substr(19); });
+    rewriteFile(
+        file, [](const std::string& bytes) { return "[Quenmark]\nColor=2\n" + bytes.substr(19); });
     EXPECT_EQ(readFile(file), "[Quenmark]\nColor=2\n" + filler + "\n" + rest);
 
     // No line break within the bound: nothing is read, and the edit goes before it all.

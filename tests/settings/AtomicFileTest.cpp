@@ -304,7 +304,7 @@ TEST_F(AtomicFileTest, TakenTemporaryNamesAreSkippedAndNeverTouched) {
 }
 
 void makeOld(const fs::path& path) {
-    const timespec twoDaysAgo{::time(nullptr) - 2 * 24 * 3600, 0};
+    const timespec twoDaysAgo{::time(nullptr) - time_t{2} * 24 * 3600, 0};
     const timespec times[2] = {twoDaysAgo, twoDaysAgo};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
@@ -416,7 +416,7 @@ TEST_F(AtomicFileTest, AHugeSparseFileIsReadBoundedAndItsHolesSurviveARewrite) {
     }
     EXPECT_EQ(readWholeFile(file), head);
 
-    rewriteFile(file, [](std::string bytes) { return bytes + "Added=1\n"; });
+    rewriteFile(file, [](const std::string& bytes) { return bytes + "Added=1\n"; });
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, size + 8);

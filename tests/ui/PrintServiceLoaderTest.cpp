@@ -70,7 +70,7 @@ TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
     file.write("not a library");
     file.close();
     const auto copyTo = [&](const QString& folder, mode_t folderMode) {
-        const QString path = dir.filePath(folder + u'/' + kName);
+        QString path = dir.filePath(folder + u'/' + kName);
         EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         EXPECT_TRUE(QFile::copy(kModule, path));
         EXPECT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), folderMode), 0);
