@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <regex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +105,18 @@ struct FirstWrite {
     }
 };
 
+// ".Quenmark.ini.", 16 lower-case hexadecimal digits, ".tmp". NOTE: not std::regex, which
+// g++ 12 warns about (maybe-uninitialized) in the sanitizer build.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view head = ".Quenmark.ini.", tail = ".tmp";
+    if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) ||
+        !name.ends_with(tail))
+        return false;
+    const std::string_view digits = name.substr(head.size(), 16);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 TEST_F(AtomicFileTest, TemporaryFileHasItsFinalModeBeforeAnyContentAndAnUnpredictableName) {
     const fs::path file = dir_ / "Quenmark.ini";
     writeFile(file, "private\n");
@@ -113,9 +125,7 @@ TEST_F(AtomicFileTest, TemporaryFileHasItsFinalModeBeforeAnyContentAndAnUnpredic
     fileCalls().write = FirstWrite::record;
     rewriteFile(file, replacedBy(kContent));
     EXPECT_EQ(FirstWrite::mode, 0600u);
-    EXPECT_TRUE(
-        std::regex_match(FirstWrite::name, std::regex(R"(\.Quenmark\.ini\.[0-9a-f]{16}\.tmp)")))
-        << FirstWrite::name;
+    EXPECT_TRUE(isTemporaryName(FirstWrite::name)) << FirstWrite::name;
     EXPECT_EQ(readFile(file), kContent);
 
     const std::string first = randomNamePart();
