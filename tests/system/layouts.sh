@@ -127,6 +127,10 @@ x11)
 wayland)
     need weston
     export WAYLAND_DISPLAY=quenmark-keys QT_QPA_PLATFORM=wayland
+    # NOTE: Qt 6.4's Wayland plugin leaves objects of libwayland-client allocated at exit
+    # (as in wayland.sh); the sanitizer build would report that leak of Qt's, so these runs
+    # do not look for leaks.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     for layout in us de fr cz ru ua gr il; do
         setxkbmap "$layout" || fail "setxkbmap $layout"
         # NOTE: weston's X11 backend builds its keymap from the names on the root window.
