@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs a Windows program of the cross build under wine, without a display or any prompt.
-# Set WINEPREFIX to a folder of your own (tools/windows-check.sh makes a fresh one per run);
+# Runs a test program of the core's Windows build under wine, without a display or any prompt.
+# Set WINEPREFIX to a folder of your own (the windows step of tools/extra-checks.sh makes a
+# fresh one per run);
 # the default is a prefix kept for this project in the user's cache folder.
 set -eu
 command -v wine >/dev/null 2>&1 || {

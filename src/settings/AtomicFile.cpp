@@ -3,6 +3,7 @@
 #include "settings/FileCalls.h"
 #include "settings/FilePlace.h"
 #include "settings/FolderTrust.h"
+#include "settings/ReadLimit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,11 +74,7 @@ Existing readExisting(const FilePlace& place) {
         filled += static_cast<std::size_t>(count);
     }
     result.bytes.resize(filled);
-    if (filled > kReadLimit) {
-        const std::size_t lineEnd = result.bytes.rfind('\n', kReadLimit - 1);
-        result.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
-        result.hasRest = true;
-    }
+    result.hasRest = cutAtReadLimit(result.bytes);
     result.status = ReadStatus::Read;
     return result;
 }

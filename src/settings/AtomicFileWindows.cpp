@@ -1,4 +1,5 @@
 #include "settings/AtomicFile.h"
+#include "settings/ReadLimit.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,11 +75,7 @@ FileContent readContent(const fs::path& file) {
             break;
         result.bytes.append(buffer, count);
     }
-    if (result.bytes.size() > kReadLimit) {
-        const std::size_t lineEnd = result.bytes.rfind('\n', kReadLimit - 1);
-        result.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
-        result.hasRest = true;
-    }
+    result.hasRest = cutAtReadLimit(result.bytes);
     result.status = ReadStatus::Read;
     return result;
 }
