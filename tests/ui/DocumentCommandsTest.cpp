@@ -2,6 +2,7 @@
 // the main window with the dialogs answered by a fake.
 #include "book/BookText.h"
 #include "book/Windows1252.h"
+#include "testing/AsNobody.h"
 #include "testing/WindowTest.h"
 #include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
@@ -37,6 +38,7 @@
 
 using namespace quenmark;
 using namespace quenmark::ui;
+using quenmark::as_nobody::whereRefusable;
 using quenmark::ui::testing::WindowTest;
 
 namespace {
@@ -435,36 +437,6 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
     EXPECT_EQ(contents(path), "old contents");
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
               QStringList{"kept.txt"});
-}
-
-// Runs `work` where permissions apply: as root, in a child process as "nobody" (root passes
-// permissions); as anyone else, here. Gives what it returns, or why it could not run.
-std::string whereRefusable(const std::function<std::string()>& work) {
-    if (::geteuid() != 0)
-        return work();
-    const passwd* nobody = ::getpwnam("nobody");
-    int channel[2];
-    if (!nobody || ::pipe(channel) != 0)
-        return "no user nobody, or no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string result = "could not become nobody";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-            ::setuid(nobody->pw_uid) == 0)
-            result = work();
-        [[maybe_unused]] const auto written = ::write(channel[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(count));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? result : "the child as nobody did not end normally";
 }
 
 TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItInPlace) {
