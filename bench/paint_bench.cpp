@@ -16,7 +16,7 @@
 #include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
@@ -298,7 +298,9 @@ int main(int argc, char** argv) {
     ours.watch = std::make_unique<PaintWatch>(display.viewport(), clock);
     ours.show = [&](Shown shown) {
         if (shown == Shown::WholeBook)
-            form.Find1Click(); // the whole book and the find dialog, as Find Next needs
+            form.commands()
+                .action(ui::Command::Find1)
+                ->trigger(); // the whole book and the find dialog, as Find Next needs
         else
             sendKey(form, Qt::Key_N, QStringLiteral("n"));
         form.activateWindow();
@@ -336,7 +338,7 @@ int main(int argc, char** argv) {
         {"A (whole book)", Shown::Verse, Shown::WholeBookAlone, key(Qt::Key_A, "a"),
          [&] { bare.setPlainText(wholeBook); }},
         {"The Comment", Shown::Verse, Shown::Other,
-         [&] { form.action(ui::Command::TheComment1)->trigger(); },
+         [&] { form.commands().action(ui::Command::TheComment1)->trigger(); },
          [&] {
              bare.setPlainText(commentary);
              bare.moveCursor(QTextCursor::End);
@@ -352,7 +354,7 @@ int main(int argc, char** argv) {
              bare.setTextCursor(found.isNull() ? QTextCursor(bare.document()) : found);
          }},
         {"text colour, whole book shown", Shown::WholeBook, Shown::WholeBook,
-         [&] { form.action(ui::Command::Text1)->trigger(); },
+         [&] { form.commands().action(ui::Command::Text1)->trigger(); },
          [&] {
              bareColor = bareColor == Qt::darkBlue ? QColor(Qt::darkRed) : QColor(Qt::darkBlue);
              QPalette palette = bare.palette();
@@ -360,7 +362,7 @@ int main(int argc, char** argv) {
              bare.setPalette(palette);
          }},
         {"font, whole book shown", Shown::WholeBook, Shown::WholeBook,
-         [&] { form.action(ui::Command::Font1)->trigger(); },
+         [&] { form.commands().action(ui::Command::Font1)->trigger(); },
          [&] {
              // The size the display draws after the same answer.
              QFont font = bare.font();

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
@@ -87,7 +88,7 @@ void settle() {
 void whole_book_view(benchmark::State& state) {
     ui::TForm1& form = *window().form;
     for (auto _ : state) {
-        form.All1Click();
+        form.commands().action(ui::Command::All1)->trigger();
         settle();
     }
     state.counters["lines"] = static_cast<double>(book::wholeBookLines().size());
@@ -137,7 +138,7 @@ void baseline_whole_book_one_insert(benchmark::State& state) {
 // Find Next from the top for a text that is not there, so the whole book is searched.
 void find_next_whole_book(benchmark::State& state, ui::FindOptions options) {
     ui::TForm1& form = *window().form;
-    form.All1Click();
+    form.commands().action(ui::Command::All1)->trigger();
     ui::DisplayArea& display = form.display();
     const QString missing = QStringLiteral("zqxj");
     for (auto _ : state)
@@ -146,7 +147,7 @@ void find_next_whole_book(benchmark::State& state, ui::FindOptions options) {
 
 void baseline_document_find(benchmark::State& state, QTextDocument::FindFlags flags) {
     ui::TForm1& form = *window().form;
-    form.All1Click();
+    form.commands().action(ui::Command::All1)->trigger();
     QTextDocument* document = form.display().document();
     const QString missing = QStringLiteral("zqxj");
     for (auto _ : state)
@@ -156,14 +157,14 @@ void baseline_document_find(benchmark::State& state, QTextDocument::FindFlags fl
 void save_command(benchmark::State& state) {
     ui::TForm1& form = *window().form;
     for (auto _ : state) {
-        form.Save1Click();
+        form.commands().action(ui::Command::Save1)->trigger();
         settle();
     }
 }
 
 void save_rtf_composition_only(benchmark::State& state) {
     ui::TForm1& form = *window().form;
-    form.All1Click();
+    form.commands().action(ui::Command::All1)->trigger();
     for (auto _ : state)
         benchmark::DoNotOptimize(form.display().toRtf());
 }

@@ -1,5 +1,7 @@
 #pragma once
 // One table builds the menu bar, the button bar and the shortcuts.
+#include "ui/ImageList.h"
+
 #include <span>
 
 namespace quenmark::ui {
@@ -40,19 +42,31 @@ enum class CommandKind {
     Button,    // a picture button of the button bar
 };
 
+// Where a row goes: one of the window's three command places, or a submenu of the table.
+struct CommandParent {
+    enum class Place { MenuBar, Submenu, ContextMenu, ButtonBar };
+    Place place;
+    Command submenu; // for Place::Submenu
+
+    friend constexpr bool operator==(const CommandParent&, const CommandParent&) = default;
+};
+
 struct CommandRow {
     Command id;
-    // "TBToolbar1", a submenu's name, "PopupMenu1" (the context menu) or "Toolbar"
-    const char* parent;
+    CommandParent parent;
     const char* caption; // menu caption, or a button's hint
     int shortcut;        // shortcut code, 0 for none
-    int image;           // index into the image list, -1 for none
+    Picture picture;
     CommandKind kind;
-    bool checked;    // initial check mark
-    Handler handler; // nullptr for submenus
+    bool checked; // initial check mark
+    // nullptr for submenus, buttons, and check items whose check mark is all they do
+    Handler handler;
+    // The menu item whose handler and picture a button shares; the row itself otherwise.
+    Command runs;
 };
 
 // In menu order, depth first; shortcut search relies on that order.
 std::span<const CommandRow> commandTable();
+const CommandRow& commandRow(Command command);
 
 } // namespace quenmark::ui

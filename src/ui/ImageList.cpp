@@ -7,7 +7,6 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
-#include <array>
 #include <optional>
 
 // NOTE: resources linked from a static library are dropped unless initialised by name.
@@ -18,10 +17,6 @@ static void initIconResources() {
 namespace quenmark::ui {
 
 namespace {
-
-constexpr std::array<const char*, kImageCount> kFiles{
-    "previous", "next", "select", "random", "flash", "print",   "save",  "copy",
-    "find",     "link", "online", "colour", "font",  "comment", "about", "readme"};
 
 void ensureResources() {
     static const bool done = (initIconResources(), true);
@@ -85,16 +80,16 @@ private:
 
 } // namespace
 
-QIcon imageListIcon(int index) {
+QIcon imageListIcon(Picture picture) {
+    const int index = static_cast<int>(picture);
     if (index < 0 || index >= kImageCount)
         return {};
-    return QIcon(
-        new LazySvgIconEngine(kFiles[static_cast<std::size_t>(index)], LazySvgIconEngine::WithRim));
+    return QIcon(new LazySvgIconEngine(kImageFiles[index], LazySvgIconEngine::WithRim));
 }
 
 QIcon programIcon() {
     // Parsed too only when the platform first asks for its pixels.
-    return QIcon(new LazySvgIconEngine("quenmark", LazySvgIconEngine::NoRim));
+    return QIcon(new LazySvgIconEngine(kProgramPicture, LazySvgIconEngine::NoRim));
 }
 
 } // namespace quenmark::ui

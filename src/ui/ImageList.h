@@ -1,12 +1,12 @@
 #pragma once
-// The window's sixteen pictures, drawn as SVG so they stay sharp at any scale.
+// The window's pictures, drawn as SVG so they stay sharp at any scale.
+#include "ui/PictureNames.h"
+
 #include <QIcon>
 
 namespace quenmark::ui {
 
-inline constexpr int kImageCount = 16;
-
-QIcon imageListIcon(int index); // a null icon for an index outside the list
+QIcon imageListIcon(Picture picture); // a null icon for Picture::None
 QIcon programIcon();
 
 } // namespace quenmark::ui

@@ -1,9 +1,10 @@
 #include "ui/KeyRouter.h"
 
 #include "reader/VirtualKeyCodes.h"
+#include "ui/CommandSet.h"
 #include "ui/SystemKeymap.h"
-#include "ui/Unit1.h"
 #include "ui/VirtualKeys.h"
+#include "ui/WindowMenu.h"
 #include "ui/WrappingMenuBar.h"
 
 #include <QApplication>
@@ -13,16 +14,25 @@
 
 namespace quenmark::ui {
 
-KeyRouter::KeyRouter(TForm1& form) : QObject(&form), form_(form) {}
+KeyRouter::KeyRouter(Parts parts) : QObject(&parts.window), parts_(std::move(parts)) {}
+
+bool KeyRouter::menuBarShown() const {
+    return !parts_.menuBar.isHidden();
+}
+
+void KeyRouter::enterMenuBar() {
+    if (menuBarShown())
+        parts_.menuBar.enterKeyboardMode(0);
+}
 
 bool KeyRouter::isFirstReceiver(QObject* watched) const {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &form_)
+    if (!widget || widget->window() != &parts_.window)
         return false;
     // NOTE: an application filter sees a key again for every parent it
     // propagates to; only the focus widget (or the window) counts.
-    QWidget* focus = form_.focusWidget();
-    return focus ? widget == focus : widget == &form_;
+    QWidget* focus = parts_.window.focusWidget();
+    return focus ? widget == focus : widget == &parts_.window;
 }
 
 bool KeyRouter::isPropagation(QObject* watched, const QKeyEvent& event) const {
@@ -49,7 +59,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     // The menu bar has the keyboard in its keyboard mode.
-    if (form_.menuBarWidget().owns(watched))
+    if (parts_.menuBar.owns(watched))
         return false;
     return type == QEvent::ShortcutOverride ? onShortcutOverride(key) : onKeyPress(key);
 }
@@ -60,7 +70,7 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     const int code = shortcutCode(vk, modifiers);
     if (!modifiers.testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt) {
         // Claim our own shortcuts so no widget's built-in binding takes them.
-        if (form_.hasShortcut(code))
+        if (parts_.commands.hasShortcut(code))
             event.accept();
         return false;
     }
@@ -68,15 +78,15 @@ bool KeyRouter::onShortcutOverride(QKeyEvent& event) {
     // arrives, so an Alt chord reaches the key handler from here.
     counted_ = {event.key(), modifiers, event.timestamp(), true};
     altTap_ = false;
-    form_.FormKeyDown(vk);
+    parts_.keyDown(vk);
     if (vk == reader::vk::Space) {
         // Alt+Space: the key handler saw Space; now the window menu.
-        QTimer::singleShot(0, &form_, &TForm1::showSystemMenu);
+        QTimer::singleShot(0, &parts_.windowMenu, &WindowMenu::popupAtWindow);
         event.accept();
         return true;
     }
     // Alt and an underlined letter: that menu opens once the key is delivered.
-    if (form_.menuBarShown() && form_.menuBarWidget().openByMnemonic(vk))
+    if (menuBarShown() && parts_.menuBar.openByMnemonic(vk))
         event.accept();
     return false;
 }
@@ -91,13 +101,13 @@ bool KeyRouter::onKeyPress(QKeyEvent& event) {
     counted_.pending = false;
 
     const int vk = virtualKey(event);
-    if (form_.clickShortcut(shortcutCode(vk, event.modifiers())))
+    if (parts_.commands.clickShortcut(shortcutCode(vk, event.modifiers())))
         return true;
     if (moveFocus(event))
         return true;
-    form_.FormKeyDown(vk);
-    if (vk == reader::vk::F10 && event.modifiers() == Qt::NoModifier && form_.menuBarShown())
-        QTimer::singleShot(0, &form_, &TForm1::enterMenuKeyboardMode);
+    parts_.keyDown(vk);
+    if (vk == reader::vk::F10 && event.modifiers() == Qt::NoModifier && menuBarShown())
+        QTimer::singleShot(0, this, &KeyRouter::enterMenuBar);
     return false;
 }
 
@@ -122,21 +132,21 @@ bool KeyRouter::onKeyRelease(QObject* watched, QKeyEvent& event) {
         return false;
     altTap_ = false;
     if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
-        form_.enterMenuKeyboardMode();
+        enterMenuBar();
     return false;
 }
 
 bool KeyRouter::moveFocus(QKeyEvent& event) {
     const int key = event.key();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        form_.moveFocus(key == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier));
+        parts_.moveFocus(key == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier));
         return true;
     }
-    const QWidget* focus = form_.focusWidget();
+    const QWidget* focus = parts_.window.focusWidget();
     if (!focus || focus->objectName() != QLatin1String("bg"))
         return false;
     if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Up) {
-        form_.moveFocus(key == Qt::Key_Right || key == Qt::Key_Down);
+        parts_.moveFocus(key == Qt::Key_Right || key == Qt::Key_Down);
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QKeyEvent;
 class QMenu;
@@ -11,12 +12,22 @@ class QWidget;
 
 namespace quenmark::ui {
 
-class TForm1;
+class CommandSet;
+class WindowMenu;
+class WrappingMenuBar;
 
 class KeyRouter : public QObject {
     Q_OBJECT
 public:
-    explicit KeyRouter(TForm1& form);
+    struct Parts {
+        QWidget& window;
+        const CommandSet& commands;
+        WrappingMenuBar& menuBar;
+        WindowMenu& windowMenu;
+        std::function<void(int virtualKey)> keyDown; // the reader's key handler
+        std::function<void(bool forward)> moveFocus;
+    };
+    explicit KeyRouter(Parts parts);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -28,8 +39,11 @@ private:
     bool moveFocus(QKeyEvent& event);
 
     bool isPropagation(QObject* watched, const QKeyEvent& event) const;
+    bool menuBarShown() const;
+    // Highlights the first menu for choice by arrow keys, as F10 does.
+    void enterMenuBar();
 
-    TForm1& form_;
+    Parts parts_;
     // The event routed last and where it arrived first: the key handler may move the
     // focus, so a parent that the same event reaches next must not count it again.
     struct Routed {

@@ -3,7 +3,7 @@
 #include "book/BookText.h"
 #include "settings/ExitSave.h"
 #include "settings/SettingsLocation.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
 #include "ui/FlashTimer.h"
@@ -12,10 +12,9 @@
 #include "ui/QtUserDialogs.h"
 #include "ui/ReaderStyle.h"
 #include "ui/ReadingNotice.h"
-#include "ui/ShortcutMenu.h"
 #include "ui/TextList.h"
-#include "ui/VirtualKeys.h"
 #include "ui/WheelZoom.h"
+#include "ui/WindowMenu.h"
 #include "ui/WrappingMenuBar.h"
 
 #include <QAction>
@@ -30,7 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <ctime>
-#include <map>
 
 namespace quenmark::ui {
 
@@ -61,8 +59,8 @@ TForm1::TForm1(Options options, QWidget* parent)
     buildCommands();
     buildBars();
     buildHiddenParts();
+    buildKeys();
     guarded([this] { FormCreate(); });
-    buildSystemMenu();
     created_ = true;
     keepForExit();
 }
@@ -92,13 +90,6 @@ void TForm1::closeUnattended() {
 void TForm1::keepForExit() {
     if (created_)
         settings::keepForExit(settingsFile(), collectSettings());
-}
-
-QAction* TForm1::action(Command command) const {
-    for (const auto& [row, act] : commands_)
-        if (row->id == command)
-            return act;
-    return nullptr;
 }
 
 // --- construction -------------------------------------------------------
@@ -196,49 +187,16 @@ void TForm1::buildCommands() {
     connect(main_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(main_->mapToGlobal(at)); });
 
-    std::map<QString, QMenu*> menus{{QStringLiteral("PopupMenu1"), popup}};
-    for (const CommandRow& row : commandTable()) {
-        const QString name = QLatin1String(commandName(row.id));
-        const QString parent = QLatin1String(row.parent);
-        if (row.kind == CommandKind::Submenu) {
-            auto* menu = new ShortcutMenu(QString::fromUtf8(row.caption), this);
-            menu->setObjectName(name);
-            menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
-            menu->setIcon(imageListIcon(row.image));
-            if (parent == QLatin1String("TBToolbar1"))
-                menuBar_->addMenu(menu);
-            else
-                menus.at(parent)->addMenu(menu);
-            menus[name] = menu;
-            continue;
-        }
-        auto* act = new QAction(this);
-        act->setObjectName(name);
-        act->setIcon(imageListIcon(row.image));
-        const Handler handler = row.handler;
-        connect(act, &QAction::triggered, this,
-                [this, handler] { guarded([&] { (this->*handler)(); }); });
-        if (row.kind == CommandKind::Button) {
-            act->setText(QString::fromUtf8(row.caption));
-            act->setToolTip(QString::fromUtf8(row.caption));
-            toolBar_->addAction(act);
-            if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(act))) {
-                button->setObjectName(name);
-                button->setAccessibleName(QString::fromUtf8(row.caption));
-                button->setToolTipDuration(kHintHideMs);
-            }
-        } else {
-            act->setText(QString::fromUtf8(row.caption));
-            // NOTE: the shortcut is only shown; routing clicks it, as registered Qt
-            // shortcuts depend on focus and menu-bar visibility.
-            if (row.shortcut != 0)
-                act->setProperty(kShownShortcut, shortcutText(row.shortcut));
-            act->setCheckable(row.kind == CommandKind::CheckItem);
-            act->setChecked(row.checked);
-            menus.at(parent)->addAction(act);
-        }
-        commands_.emplace_back(&row, act);
-    }
+    commands_ = new CommandSet({*this, *menuBar_, *popup, *toolBar_},
+                               [this](Handler handler) { guarded([&] { (this->*handler)(); }); });
+    windowMenu_ = new WindowMenu(*this, *menuBar_, *commands_->action(Command::HideMenu), *popup);
+    // The bars follow their check marks, however those change.
+    connect(commands_->action(Command::Toolbar1), &QAction::toggled, this, [this](bool shown) {
+        toolBar_->setVisible(shown);
+        // NOTE: the bar shares its row block with the wrapping menu bar; settling that block
+        // now lets the window hand the room to the display on the next pass, not one later.
+        menuWidget()->layout()->activate();
+    });
 }
 
 void TForm1::buildBars() {
@@ -246,13 +204,15 @@ void TForm1::buildBars() {
     statusBar_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar_->setAccessibleName(tr("Status bar"));
     setStatusBar(statusBar_);
+    connect(commands_->action(Command::StatusBar2), &QAction::toggled, statusBar_,
+            &QWidget::setVisible);
 
     // A right-click on a bar opens the window menu, so a hidden menu bar can come back.
     for (QWidget* bar :
          {menuWidget(), static_cast<QWidget*>(toolBar_), static_cast<QWidget*>(statusBar_)}) {
         bar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(bar, &QWidget::customContextMenuRequested, this,
-                [this, bar](const QPoint& at) { systemMenu_->popup(bar->mapToGlobal(at)); });
+                [this, bar](const QPoint& at) { windowMenu_->popup(bar->mapToGlobal(at)); });
     }
     setContextMenuPolicy(Qt::NoContextMenu);
 }
@@ -270,24 +230,13 @@ void TForm1::buildHiddenParts() {
     timer_->setObjectName(QStringLiteral("Timer1"));
     connect(timer_, &FlashTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     reader_ = std::make_unique<reader::Reader>(*main_, *timer_);
-
-    keyRouter_ = new KeyRouter(*this);
-    qApp->installEventFilter(keyRouter_);
 }
 
-void TForm1::buildSystemMenu() {
-    systemMenu_ = new QMenu(this);
-    systemMenu_->setObjectName(QStringLiteral("SystemMenu"));
-    showMenuAction_ = new QAction(tr("Show Menu"), this);
-    showMenuAction_->setObjectName(QStringLiteral("ShowMenu"));
-    showMenuAction_->setCheckable(true);
-    connect(showMenuAction_, &QAction::triggered, this,
-            [this] { guarded([this] { systemCommand(kShowMenuCommand); }); });
-    if (auto* popup = findChild<QMenu*>(QStringLiteral("PopupMenu1"))) {
-        popup->addSeparator();
-        popup->addAction(showMenuAction_);
-    }
-    rebuildSystemMenu();
+void TForm1::buildKeys() {
+    keyRouter_ = new KeyRouter({*this, *commands_, *menuBar_, *windowMenu_,
+                                [this](int virtualKey) { FormKeyDown(virtualKey); },
+                                [this](bool forward) { focusNextPrevChild(forward); }});
+    qApp->installEventFilter(keyRouter_);
 }
 
 // --- start-up and shutdown ----------------------------------------------
@@ -312,71 +261,7 @@ std::filesystem::path TForm1::settingsFile() const {
     return settings::settingsFilePath(settings::executableDirectory());
 }
 
-// --- window menu and menu bar -------------------------------------------
-
-bool TForm1::menuBarShown() const {
-    return !menuBar_->isHidden();
-}
-
-void TForm1::rebuildSystemMenu() {
-    systemMenu_->clear();
-    systemMenu_->addAction(tr("Mi&nimize"), this, &QWidget::showMinimized);
-    systemMenu_->addAction(isMaximized() ? tr("&Restore") : tr("Ma&ximize"), this, [this] {
-        isMaximized() ? showNormal() : showMaximized();
-        rebuildSystemMenu();
-    });
-    systemMenu_->addAction(tr("&Close"), this, &QWidget::close);
-    systemMenu_->addSeparator();
-    systemMenu_->addAction(showMenuAction_);
-    action(Command::HideMenu)->setChecked(!menuBarShown());
-    showMenuAction_->setChecked(menuBarShown());
-}
-
-bool TForm1::systemCommand(int id) {
-    if (id != kShowMenuCommand)
-        return false;
-    menuBar_->setVisible(!menuBarShown());
-    rebuildSystemMenu();
-    return true;
-}
-
-void TForm1::enterMenuKeyboardMode() {
-    if (menuBarShown())
-        menuBar_->enterKeyboardMode(0);
-}
-
-void TForm1::showSystemMenu() {
-    systemMenu_->popup(mapToGlobal(QPoint(0, 0)));
-}
-
-void TForm1::HideMenuClick() {
-    // The item toggled its own check mark when it was clicked.
-    menuBar_->setVisible(!action(Command::HideMenu)->isChecked());
-    rebuildSystemMenu();
-}
-
 // --- keys ---------------------------------------------------------------
-
-bool TForm1::clickShortcut(int shortcutCode) {
-    if (shortcutCode == 0)
-        return false;
-    for (const auto& [row, act] : commands_) {
-        if (row->shortcut == shortcutCode && act->isEnabled()) {
-            act->trigger();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TForm1::hasShortcut(int shortcutCode) const {
-    if (shortcutCode == 0)
-        return false;
-    for (const auto& entry : commands_)
-        if (entry.first->shortcut == shortcutCode)
-            return true;
-    return false;
-}
 
 void TForm1::FormKeyDown(int virtualKey) {
     // The display never keeps the focus after a key.
@@ -411,8 +296,6 @@ void TForm1::Exit1Click() {
 // --- window events ------------------------------------------------------
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && systemMenu_)
-        rebuildSystemMenu();
     QMainWindow::changeEvent(event);
     keepForExit();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: builds its parts, loads and saves the settings, and routes
-// every command, key and timer tick to the reader.
+// The main window: builds its parts, keeps its look in the settings file, and holds the
+// handlers of the menu items, buttons, keys and the flash timer, which call the reader.
 #include "reader/Reader.h"
 #include "settings/Settings.h"
 
@@ -9,34 +9,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
-class QAction;
 class QFrame;
-class QMenu;
 class QPrinter;
 class QToolBar;
 class QStatusBar;
 
 namespace quenmark::ui {
 
+class CommandSet;
 class DisplayArea;
 class FlashTimer;
 class FindDialog;
 class KeyRouter;
 class UserDialogs;
+class WindowMenu;
 class WrappingMenuBar;
 class TAboutBox;
-struct CommandRow;
-enum class Command;
 
 // The smallest outer size of the main window, frame included: room for a title bar's icon,
 // a few letters of the title and its three buttons.
 inline constexpr QSize kSmallestOuterSize(136, 39);
-
-// Identifier of the window menu's "Show Menu" command.
-inline constexpr int kShowMenuCommand = 1000;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -54,62 +47,20 @@ public:
     reader::Reader& reader() { return *reader_; }
     DisplayArea& display() const { return *main_; }
     UserDialogs& dialogs() const { return *dialogs_; }
-    // A menu item's or button's action; null for a submenu.
-    QAction* action(Command command) const;
+    // The menu items and buttons; their handlers are this window's *Click members.
+    CommandSet& commands() const { return *commands_; }
+    WindowMenu& windowMenu() const { return *windowMenu_; }
+    WrappingMenuBar& menuBarWidget() const { return *menuBar_; }
     // The About box; built on first use unless one is given.
-    void setAboutBox(TAboutBox* about) { aboutBox_ = about; }
+    void setAboutBox(TAboutBox* about);
 
     // Runs a handler so that an escaping error lands in the error box.
     void guarded(const std::function<void()>& handler);
 
-    // Clicks the first enabled menu item with this shortcut code; false if none.
-    bool clickShortcut(int shortcutCode);
-    bool hasShortcut(int shortcutCode) const;
-    // A key-down that reached the key handler (virtual-key code).
-    void FormKeyDown(int virtualKey);
-    void moveFocus(bool forward) { focusNextPrevChild(forward); }
-    // The window menu's commands; true when handled.
-    bool systemCommand(int id);
-    void rebuildSystemMenu();
-    QMenu* systemMenu() const { return systemMenu_; }
-    void showSystemMenu();
-    bool menuBarShown() const;
-    WrappingMenuBar& menuBarWidget() const { return *menuBar_; }
-    // Highlights the first menu for choice by arrow keys, as F10 does.
-    void enterMenuKeyboardMode();
-
-    // Menu items and buttons.
-    void Next1Click();
-    void Previous1Click();
-    void Selected1Click();
-    void Random1Click();
-    void Flash1Click();
-    void All1Click();
-    void Print1Click();
-    void Save1Click();
-    void Exit1Click();
-    void Selectall1Click();
-    void Copy1Click();
-    void Find1Click();
-    void Text1Click();
-    void Background1Click();
-    void Default1Click();
-    void Font1Click();
     // Ctrl + wheel over the display: the display font this many points larger.
     void zoomDisplay(int steps);
-    void Stayontop1Click();
-    void Toolbar1Click();
-    void StatusBar2Click();
-    void HideMenuClick();
-    void TheComment1Click();
-    void About1Click();
-    void Help2Click();
-    void Halvenor1Click();
-    void Brightmere1Click();
-    void Starweft1Click();
     // The find dialog's Find Next.
     void Find();
-    void Timer1Timer();
 
     // Closes as the close box does, for a request that nobody watches (a signal): an error
     // while saving goes to standard error instead of a box that waits for a click.
@@ -136,12 +87,43 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The command table names the handlers; nothing else calls them.
+    friend struct CommandTableRows;
+
+    // Menu items and buttons.
+    void Next1Click();
+    void Previous1Click();
+    void Selected1Click();
+    void Random1Click();
+    void Flash1Click();
+    void All1Click();
+    void Print1Click();
+    void Save1Click();
+    void Exit1Click();
+    void Selectall1Click();
+    void Copy1Click();
+    void Find1Click();
+    void Text1Click();
+    void Background1Click();
+    void Default1Click();
+    void Font1Click();
+    void Stayontop1Click();
+    void TheComment1Click();
+    void About1Click();
+    void Help2Click();
+    void Halvenor1Click();
+    void Brightmere1Click();
+    void Starweft1Click();
+    void Timer1Timer();
+    // A key-down that reached the key handler (virtual-key code).
+    void FormKeyDown(int virtualKey);
+
     void buildWindow();
     void buildCommands();
     void buildBars();
     void buildDisplay();
     void buildHiddenParts();
-    void buildSystemMenu();
+    void buildKeys();
     void FormCreate();
     void FormDestroy();
     void openLink(const char* address);
@@ -160,14 +142,13 @@ private:
     WrappingMenuBar* menuBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
-    QMenu* systemMenu_ = nullptr;
-    QAction* showMenuAction_ = nullptr;
+    CommandSet* commands_ = nullptr;
+    WindowMenu* windowMenu_ = nullptr;
     FlashTimer* timer_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     KeyRouter* keyRouter_ = nullptr;
     std::unique_ptr<reader::Reader> reader_;
-    std::vector<std::pair<const CommandRow*, QAction*>> commands_;
     // The outer place and size asked for by the settings, until the frame is known.
     QPoint outerPos_;
     QSize outerSize_;

@@ -1,6 +1,6 @@
 // The Options menu: colours, font, stay on top and the bars.
 #include "ui/Colors.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
@@ -8,9 +8,6 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLayout>
-#include <QStatusBar>
-#include <QToolBar>
 #include <algorithm>
 
 namespace quenmark::ui {
@@ -94,18 +91,7 @@ void TForm1::zoomDisplay(int steps) {
 
 void TForm1::Stayontop1Click() {
     // The item toggled its own check mark when it was clicked.
-    setStayOnTop(action(Command::Stayontop1)->isChecked());
-}
-
-void TForm1::Toolbar1Click() {
-    toolBar_->setVisible(action(Command::Toolbar1)->isChecked());
-    // NOTE: the bar shares its row block with the wrapping menu bar; settling that block now
-    // lets the window hand the room to the display on the next pass, not one pass later.
-    menuWidget()->layout()->activate();
-}
-
-void TForm1::StatusBar2Click() {
-    statusBar_->setVisible(action(Command::StatusBar2)->isChecked());
+    setStayOnTop(commands_->action(Command::Stayontop1)->isChecked());
 }
 
 } // namespace quenmark::ui

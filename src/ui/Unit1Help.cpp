@@ -1,9 +1,11 @@
 // The Help menu: read-me file, web links and the About box.
 #include "ui/BuildSettings.h"
+#include "ui/CommandSet.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/UserDialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,10 +35,16 @@ void TForm1::Starweft1Click() {
     openLink(build::kLinkStarweft);
 }
 
+void TForm1::setAboutBox(TAboutBox* about) {
+    aboutBox_ = about;
+    connect(about, &TAboutBox::copyrightClicked, commands_->action(Command::Halvenor1),
+            &QAction::trigger);
+}
+
 void TForm1::About1Click() {
     // Built on first use: its picture and fonts cost start-up time for a box seldom opened.
     if (!aboutBox_)
-        aboutBox_ = new TAboutBox(this);
+        setAboutBox(new TAboutBox(this));
     aboutBox_->exec();
 }
 

@@ -1,5 +1,5 @@
 // The window's look, mapped onto the values of the settings file.
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/PlatformChoice.h"
 #include "ui/Unit1.h"
@@ -9,8 +9,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
@@ -87,8 +85,8 @@ void TForm1::applySettings(const settings::Settings& values) {
     setPointSize(font, values.fontSize);
     main_->setDisplayFont(font);
 
-    action(Command::Toolbar1)->setChecked(values.toolBar);
-    action(Command::StatusBar2)->setChecked(values.statusBar);
+    commands_->action(Command::Toolbar1)->setChecked(values.toolBar);
+    commands_->action(Command::StatusBar2)->setChecked(values.statusBar);
 
     outerPos_ = QPoint(values.window.left, values.window.top);
     outerSize_ = QSize(values.window.width, values.window.height);
@@ -98,9 +96,7 @@ void TForm1::applySettings(const settings::Settings& values) {
 
     if (values.stayOnTop)
         setStayOnTop(true);
-    action(Command::Stayontop1)->setChecked(values.stayOnTop);
-    toolBar_->setVisible(action(Command::Toolbar1)->isChecked());
-    statusBar_->setVisible(action(Command::StatusBar2)->isChecked());
+    commands_->action(Command::Stayontop1)->setChecked(values.stayOnTop);
 
     font = main_->displayFont();
     if (values.bold)
@@ -153,8 +149,8 @@ settings::Settings TForm1::collectSettings() const {
         outer.moveTopLeft(outerPos_);
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();
-    values.toolBar = action(Command::Toolbar1)->isChecked();
-    values.statusBar = action(Command::StatusBar2)->isChecked();
+    values.toolBar = commands_->action(Command::Toolbar1)->isChecked();
+    values.statusBar = commands_->action(Command::StatusBar2)->isChecked();
     values.bold = font.bold();
     values.italic = font.italic();
     return values;

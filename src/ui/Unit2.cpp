@@ -1,11 +1,9 @@
 #include "ui/Unit2.h"
 
 #include "ui/BuildSettings.h"
-#include "ui/CommandTable.h"
 #include "ui/LinePrompt.h"
-#include "ui/Unit1.h"
+#include "ui/PictureNames.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QImageReader>
@@ -46,7 +44,7 @@ QPixmap aboutPicture(QSize size, qreal ratio) {
     // Through Qt's SVG image plugin, like the window's pictures, so that the SVG library is
     // loaded when the box first opens, not at every start. The whole drawing fills the
     // frame, whatever its proportions.
-    QImageReader reader(QStringLiteral(":/icons/aboutpicture.svg"));
+    QImageReader reader(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kAboutPicture)));
     reader.setScaledSize(size * ratio);
     QPixmap picture = QPixmap::fromImage(reader.read());
     picture.setDevicePixelRatio(ratio);
@@ -82,7 +80,7 @@ void wrap(QLabel& label) {
 
 } // namespace
 
-TAboutBox::TAboutBox(TForm1* owner) : QDialog(owner, fixedDialogFlags()), owner_(owner) {
+TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner, fixedDialogFlags()) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -155,9 +153,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutBox::CopyrightClick() {
-    // The same action as the menu item, so it goes through the same error handling.
-    if (QAction* link = owner_ ? owner_->action(Command::Halvenor1) : nullptr)
-        link->trigger();
+    emit copyrightClicked();
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

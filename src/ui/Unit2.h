@@ -7,13 +7,14 @@ class QLabel;
 
 namespace quenmark::ui {
 
-class TForm1;
-
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    // owner: the main window, whose Halvenor1 item the Copyright label runs.
-    explicit TAboutBox(TForm1* owner);
+    explicit TAboutBox(QWidget* owner);
+
+signals:
+    // The main window runs its Halvenor1 item, so the click goes through its error handling.
+    void copyrightClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,7 +24,6 @@ protected:
 private:
     void CopyrightClick();
 
-    TForm1* owner_;
     QLabel* programIcon_ = nullptr;
     QLabel* copyright_ = nullptr;
 };

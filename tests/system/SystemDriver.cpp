@@ -34,7 +34,7 @@
 #include "reader/Reader.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/FindDialog.h"
 #include "ui/QtUserDialogs.h"
@@ -305,10 +305,10 @@ int main(int argc, char** argv) {
         dialogs.everyPrinter = mode != QLatin1String("print-cancel");
         if (mode == QLatin1String("print-twice"))
             dialogs.switchTo = QStringLiteral("Other");
-        form.action(Command::Print1)->trigger();
+        form.commands().action(Command::Print1)->trigger();
         if (mode == QLatin1String("print-twice")) {
             dialogs.switchTo.clear();
-            form.action(Command::Print1)->trigger();
+            form.commands().action(Command::Print1)->trigger();
             say(QStringLiteral("dialog-printers: ") + dialogs.offered.join(u' '));
         }
         report(dialogs);
@@ -323,9 +323,9 @@ int main(int argc, char** argv) {
     }
 
     if (mode == QLatin1String("copy")) {
-        form.action(Command::All1)->trigger();
-        form.action(Command::Selectall1)->trigger();
-        form.action(Command::Copy1)->trigger();
+        form.commands().action(Command::All1)->trigger();
+        form.commands().action(Command::Selectall1)->trigger();
+        form.commands().action(Command::Copy1)->trigger();
         report(dialogs);
         if (!writeBookText(work))
             return 2;

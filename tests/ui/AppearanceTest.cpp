@@ -1,7 +1,7 @@
 // The Options menu driven through the main window, the dialogs answered by a fake.
 #include "settings/Settings.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/Unit1.h"
@@ -38,7 +38,7 @@ protected:
 
     void startFlash(TForm1& form) {
         dialogs.lineAnswers.push_back(std::string("1"));
-        form.action(Command::Flash1)->trigger();
+        form.commands().action(Command::Flash1)->trigger();
         ASSERT_TRUE(form.reader().flashOn());
     }
 
@@ -69,7 +69,7 @@ TEST_F(AppearanceTest, ColourCommandsEndFlashBeforeTheirDialogAndTheOthersLeaveI
             if (c.dialog && std::string(call) == c.dialog)
                 flashAtDialog.push_back(form->reader().flashOn());
         };
-        form->action(c.command)->trigger(); // every dialog is cancelled
+        form->commands().action(c.command)->trigger(); // every dialog is cancelled
         dialogs.onCall = nullptr;
         EXPECT_EQ(form->reader().flashOn(), !c.endsFlash);
         if (c.dialog) {
@@ -85,14 +85,14 @@ TEST_F(AppearanceTest, BackgroundOpensOnTheCurrentColourAndSetsThePanelEvenOnCan
     spoilt.setColor(QPalette::Window, Qt::magenta);
     panel->setPalette(spoilt);
 
-    form->action(Command::Background1)->trigger();
+    form->commands().action(Command::Background1)->trigger();
     ASSERT_EQ(dialogs.colorRequests.size(), 1u);
     EXPECT_EQ(dialogs.colorRequests[0], QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(form->display().backgroundColor(), 0x00332211u);
     EXPECT_EQ(panelColor(*form), QColor(0x11, 0x22, 0x33));
 
     dialogs.colorAnswers.push_back(QColor(10, 20, 30));
-    form->action(Command::Background1)->trigger();
+    form->commands().action(Command::Background1)->trigger();
     EXPECT_EQ(form->display().backgroundColor(), settings::makeDirectColor(10, 20, 30));
     EXPECT_EQ(panelColor(*form), QColor(10, 20, 30));
 }
@@ -105,7 +105,7 @@ TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
     form->display().setDisplayFont(underlined);
     startFlash(*form);
 
-    form->action(Command::Default1)->trigger();
+    form->commands().action(Command::Default1)->trigger();
     const QFont font = form->display().displayFont();
     EXPECT_FALSE(font.bold());
     EXPECT_FALSE(font.italic());
@@ -127,12 +127,12 @@ TEST_F(AppearanceTest, DefaultGivesTheSystemColoursAndDropsOnlyBoldAndItalic) {
 
 TEST_F(AppearanceTest, AfterDefaultTheColourDialogOpensOnTheSystemValueAndStoresADirectColour) {
     auto form = makeForm();
-    form->action(Command::Default1)->trigger();
+    form->commands().action(Command::Default1)->trigger();
 
     dialogs.colorAnswers.push_back(QColor(1, 2, 3));
-    form->action(Command::Text1)->trigger();
+    form->commands().action(Command::Text1)->trigger();
     dialogs.colorAnswers.push_back(QColor(4, 5, 6));
-    form->action(Command::Background1)->trigger();
+    form->commands().action(Command::Background1)->trigger();
 
     ASSERT_EQ(dialogs.colorRequests.size(), 2u);
     EXPECT_EQ(dialogs.colorRequests[0], systemColor(QPalette::Text));
@@ -144,7 +144,9 @@ TEST_F(AppearanceTest, AfterDefaultTheColourDialogOpensOnTheSystemValueAndStores
 TEST_F(AppearanceTest, FontDialogStartsFromTheDisplayAndAnUntouchedChoiceChangesNothing) {
     // A system text colour must stay one when the user leaves the colour alone.
     auto form = makeForm("Bold=1\nFont Size=20\nFont Color=-2147483640\n");
-    form->action(Command::Font1)->trigger(); // cancelled: only look at what the dialog was given
+    form->commands()
+        .action(Command::Font1)
+        ->trigger(); // cancelled: only look at what the dialog was given
     ASSERT_EQ(dialogs.fontRequests.size(), 1u);
     const FontChoice offered = dialogs.fontRequests[0];
     EXPECT_EQ(offered.font.pointSize(), 20);
@@ -153,7 +155,7 @@ TEST_F(AppearanceTest, FontDialogStartsFromTheDisplayAndAnUntouchedChoiceChanges
     EXPECT_EQ(offered.color, systemColor(QPalette::Text));
 
     dialogs.fontAnswers.push_back(offered);
-    form->action(Command::Font1)->trigger();
+    form->commands().action(Command::Font1)->trigger();
     const QFont font = form->display().displayFont();
     EXPECT_EQ(font.family(), "Arial") << "the face drawn in its stand-in stays named as it was";
     EXPECT_EQ(form->collectSettings().fontSize, 20);
@@ -177,7 +179,7 @@ TEST_F(AppearanceTest, FontDialogChoiceGoesToTheDisplay) {
         chosen.setStrikeOut(true);
         chosen.setStyleName(QStringLiteral("Heavy Oblique"));
         dialogs.fontAnswers.push_back(FontChoice{chosen, QColor(0, 0, 255)});
-        form->action(Command::Font1)->trigger();
+        form->commands().action(Command::Font1)->trigger();
 
         const QFont font = form->display().displayFont();
         EXPECT_EQ(font.family(), "Quenmark Test Face");
@@ -199,11 +201,11 @@ TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
     const QString text = form->display().plainText();
     const QPoint place = form->pos();
 
-    form->action(Command::Stayontop1)->trigger();
-    EXPECT_FALSE(form->action(Command::Stayontop1)->isChecked());
+    form->commands().action(Command::Stayontop1)->trigger();
+    EXPECT_FALSE(form->commands().action(Command::Stayontop1)->isChecked());
     EXPECT_FALSE(form->staysOnTop());
-    form->action(Command::Stayontop1)->trigger();
-    EXPECT_TRUE(form->action(Command::Stayontop1)->isChecked());
+    form->commands().action(Command::Stayontop1)->trigger();
+    EXPECT_TRUE(form->commands().action(Command::Stayontop1)->isChecked());
     EXPECT_TRUE(form->staysOnTop());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->pos(), place);
@@ -218,14 +220,14 @@ TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
         SCOPED_TRACE(commandName(c.command));
         ASSERT_NE(c.bar, nullptr);
         const int shownHeight = form->display().height();
-        form->action(c.command)->trigger();
+        form->commands().action(c.command)->trigger();
         QApplication::processEvents();
-        EXPECT_FALSE(form->action(c.command)->isChecked());
+        EXPECT_FALSE(form->commands().action(c.command)->isChecked());
         EXPECT_TRUE(c.bar->isHidden());
         EXPECT_GT(form->display().height(), shownHeight) << "the display takes the bar's room";
-        form->action(c.command)->trigger();
+        form->commands().action(c.command)->trigger();
         QApplication::processEvents();
-        EXPECT_TRUE(form->action(c.command)->isChecked());
+        EXPECT_TRUE(form->commands().action(c.command)->isChecked());
         EXPECT_FALSE(c.bar->isHidden());
         EXPECT_EQ(form->display().height(), shownHeight);
     }
@@ -312,7 +314,7 @@ TEST_F(AppearanceTest, CtrlWheelOverTheDisplayZoomsAPointANotchAndIsSaved) {
     // The plain wheel still scrolls a long text.
     turnWheel(*display.viewport(), 120 * 20, Qt::ControlModifier);
     form->show();
-    form->action(Command::All1)->trigger();
+    form->commands().action(Command::All1)->trigger();
     QApplication::processEvents();
     display.verticalScrollBar()->setValue(0);
     turnWheel(*display.viewport(), -120, Qt::NoModifier);

@@ -4,9 +4,10 @@
 #include "book/Windows1252.h"
 #include "testing/AsNobody.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/FindDialog.h"
+#include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ protected:
 
     DisplayArea& display() { return form->display(); }
     QString shown() { return display().plainText(); }
-    void run(Command command) { form->action(command)->trigger(); }
+    void run(Command command) { form->commands().action(command)->trigger(); }
 
     static void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                       const QString& text = {}) {
@@ -485,7 +486,7 @@ TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {
     EXPECT_EQ(shown(), crlfText(wholeBook()));
     EXPECT_TRUE(form->reader().flashOn());
 
-    form->Timer1Timer();
+    emit form->findChild<FlashTimer*>(QStringLiteral("Timer1"))->timeout();
     EXPECT_TRUE(form->reader().flashOn());
     EXPECT_NE(form->reader().position().verse, position.verse);
     EXPECT_EQ(shown(), decode(book::verseDisplayLine(form->reader().position().chapter,

@@ -3,7 +3,7 @@
 // kept. A size the layout cannot hold makes Qt loop for ever, so this program runs under a
 // CTest time limit: a hang fails there.
 #include "testing/WindowTest.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/LayoutLimit.h"
 #include "ui/Unit1.h"
@@ -60,7 +60,7 @@ TEST_F(FontSizeTest, TheWholeBookIsLaidOutAtEveryGivenSize) {
             DisplayArea& display = form->display();
             const int largest = display.largestPixelSize(display.font());
             EXPECT_LE(drawnPixels(display), largest);
-            form->action(Command::All1)->trigger();
+            form->commands().action(Command::All1)->trigger();
             EXPECT_LT(laidOut(display).height(), kLayoutHeightLimit);
             EXPECT_EQ(form->collectSettings().fontSize, std::stoi(size));
         }
@@ -80,14 +80,14 @@ TEST_F(FontSizeTest, ASizeTheDisplayCannotDrawIsDrawnAtItsLargestAndKeptAsGiven)
     dialogs.saveAnswers.push_back(QString::fromStdString((dir.path() + "/book.txt").toStdString()));
     for (const Command command :
          {Command::All1, Command::TheComment1, Command::Find1, Command::Save1}) {
-        form->action(command)->trigger();
+        form->commands().action(command)->trigger();
         laidOut(display);
     }
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.plainMessages.size(), 1U);
 
     // The font dialog offers the size given; cancelling it changes nothing.
-    form->action(Command::Font1)->trigger();
+    form->commands().action(Command::Font1)->trigger();
     ASSERT_EQ(dialogs.fontRequests.size(), 1U);
     EXPECT_EQ(dialogs.fontRequests[0].font.pointSize(), INT_MAX);
 
@@ -115,7 +115,7 @@ TEST_F(FontSizeTest, TheZoomStopsAtTheLargestDrawnSize) {
     EXPECT_EQ(display.font().pixelSize(), display.displayFont().pixelSize());
     zoom(*form, 1);
     EXPECT_EQ(form->collectSettings().fontSize, top);
-    form->action(Command::All1)->trigger();
+    form->commands().action(Command::All1)->trigger();
     EXPECT_LT(laidOut(display).height(), kLayoutHeightLimit);
     zoom(*form, -1);
     EXPECT_EQ(form->collectSettings().fontSize, top - 1);

@@ -2,7 +2,7 @@
 // dialogs answered by a fake.
 #include "testing/WindowTest.h"
 #include "ui/BuildSettings.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/ImageList.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -50,7 +50,7 @@ protected:
         form->setAboutBox(about);
     }
 
-    void readMe() { form->action(Command::Help2)->trigger(); }
+    void readMe() { form->commands().action(Command::Help2)->trigger(); }
 
     bool reportedMissing() const {
         return dialogs.systemMessages.size() == 1 &&
@@ -70,7 +70,7 @@ protected:
             stuck.start(2000);
             act();
         });
-        form->action(Command::About1)->trigger();
+        form->commands().action(Command::About1)->trigger();
         return shownModal && !about->isVisible() && about->result() != -1;
     }
 
@@ -109,7 +109,7 @@ TEST_F(HelpAboutTest, ReadMeLooksWhereTheBookWasLastSaved) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QTemporaryDir elsewhere;
     dialogs.saveAnswers.push_back(QDir(elsewhere.path()).filePath("book.txt"));
-    form->action(Command::Save1)->trigger();
+    form->commands().action(Command::Save1)->trigger();
     ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
 
     readMe();
@@ -125,9 +125,9 @@ TEST_F(HelpAboutTest, LinksAndTheCopyrightLabelOpenTheConfiguredAddresses) {
     auto* copyright = about->findChild<QLabel*>("Copyright");
     ASSERT_NE(copyright, nullptr);
     const Case cases[] = {
-        {[&] { form->action(Command::Halvenor1)->trigger(); }, build::kLinkHalvenor},
-        {[&] { form->action(Command::Brightmere1)->trigger(); }, build::kLinkBrightmere},
-        {[&] { form->action(Command::Starweft1)->trigger(); }, build::kLinkStarweft},
+        {[&] { form->commands().action(Command::Halvenor1)->trigger(); }, build::kLinkHalvenor},
+        {[&] { form->commands().action(Command::Brightmere1)->trigger(); }, build::kLinkBrightmere},
+        {[&] { form->commands().action(Command::Starweft1)->trigger(); }, build::kLinkStarweft},
         {[&] { QTest::mouseClick(copyright, Qt::LeftButton); }, build::kLinkHalvenor},
     };
     for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(HelpAboutTest, WhatTheSystemCannotOpenIsReportedInTheErrorBox) {
             SCOPED_TRACE(item.named.toStdString() + (works ? " (opener works)" : ""));
             dialogs.errors.clear();
             handed.clear();
-            form->action(item.command)->trigger();
+            form->commands().action(item.command)->trigger();
             EXPECT_EQ(handed, std::vector<QUrl>{item.handedOver});
             if (works)
                 EXPECT_TRUE(dialogs.errors.empty());
@@ -358,7 +358,7 @@ TEST_F(HelpAboutTest, AboutBoxAndPicturesStayReadableInEveryPalette) {
             QImage shot(16, 16, QImage::Format_ARGB32);
             shot.fill(menuGround);
             QPainter painter(&shot);
-            imageListIcon(index).paint(&painter, shot.rect());
+            imageListIcon(static_cast<Picture>(index)).paint(&painter, shot.rect());
             painter.end();
             // The outermost pixels that differ from the ground, row by row from both sides.
             int visible = 0;

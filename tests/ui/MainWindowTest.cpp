@@ -3,11 +3,12 @@
 #include "book/Windows1252.h"
 #include "settings/Settings.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/ShortcutMenu.h"
 #include "ui/Unit1.h"
+#include "ui/WindowMenu.h"
 #include "ui/WrappingMenuBar.h"
 
 #include <QAccessible>
@@ -80,7 +81,7 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
          {Item{Command::Save1, "&Save", "Ctrl+S"}, Item{Command::Next1, "&Next", "N"},
           Item{Command::Print1, "&Print...", ""}, Item{Command::Halvenor1, "Halvenor", ""},
           Item{Command::Find1, "&Find...", "Ctrl+F"}}) {
-        QAction* action = form->action(item.command);
+        QAction* action = form->commands().action(item.command);
         ASSERT_NE(action, nullptr) << commandName(item.command);
         EXPECT_EQ(action->text(), item.text);
         EXPECT_EQ(action->property(kShownShortcut).toString(), item.shortcut);
@@ -214,9 +215,9 @@ TEST_F(MainWindowTest, CtrlReachesTheKeyBufferBeforeTheShortcutRuns) {
 
 TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     auto form = makeForm();
-    form->action(Command::HideMenu)->trigger();
+    form->commands().action(Command::HideMenu)->trigger();
     EXPECT_TRUE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
-    EXPECT_FALSE(form->systemMenu()->actions().last()->isChecked());
+    EXPECT_FALSE(form->windowMenu().menu()->actions().last()->isChecked());
 
     form->reader().setPosition({1, 0});
     press(*form, Qt::Key_N);
@@ -228,13 +229,13 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
 
     // "Show Menu" brings the bar back and checks itself again.
-    EXPECT_TRUE(form->systemCommand(kShowMenuCommand));
+    EXPECT_TRUE(form->windowMenu().systemCommand(kShowMenuCommand));
     EXPECT_FALSE(form->findChild<QWidget*>("TBToolbar1")->isHidden());
-    EXPECT_FALSE(form->action(Command::HideMenu)->isChecked());
+    EXPECT_FALSE(form->commands().action(Command::HideMenu)->isChecked());
     auto* showMenu = form->findChild<QAction*>("ShowMenu");
     ASSERT_NE(showMenu, nullptr);
     EXPECT_TRUE(showMenu->isChecked());
-    EXPECT_FALSE(form->systemCommand(999));
+    EXPECT_FALSE(form->windowMenu().systemCommand(999));
 }
 
 TEST_F(MainWindowTest, FlashRunsFromTheWindowTimerAndStopsOnNext) {
@@ -260,7 +261,7 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
     {
         auto form = makeForm();
         form->display().setBackgroundColor(0x00336699);
-        form->action(Command::Toolbar1)->trigger();
+        form->commands().action(Command::Toolbar1)->trigger();
         EXPECT_TRUE(form->findChild<QToolBar*>("Toolbar")->isHidden());
         form->move(40, 50);
         form->resize(320, 240);
@@ -289,7 +290,7 @@ TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
     EXPECT_EQ(font.family(), "Arial") << "an empty face keeps the face";
     EXPECT_EQ(form->collectSettings().fontSize, 24);
     EXPECT_FALSE(form->staysOnTop());
-    EXPECT_FALSE(form->action(Command::Stayontop1)->isChecked());
+    EXPECT_FALSE(form->commands().action(Command::Stayontop1)->isChecked());
     EXPECT_TRUE(form->findChild<QStatusBar*>("StatusBar1")->isHidden());
     EXPECT_EQ(form->pos(), QPoint(-5000, -5000)) << "a place off every screen is kept";
 }
@@ -585,7 +586,7 @@ TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
     EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
 
     // With the bar hidden, the keyboard cannot reach it.
-    form->action(Command::HideMenu)->trigger();
+    form->commands().action(Command::HideMenu)->trigger();
     tap(Qt::Key_Alt, Qt::AltModifier);
     tap(Qt::Key_F10);
     EXPECT_EQ(bar.highlighted(), -1);

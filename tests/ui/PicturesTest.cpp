@@ -29,7 +29,7 @@ QImage prerendered(const PrerenderedPicture& picture) {
 } // namespace
 
 TEST(PicturesTest, EveryPictureDrawnAtBuildTimeIsWhatTheSvgGives) {
-    imageListIcon(0).pixmap(QSize(16, 16), 1.0); // makes the resources known
+    imageListIcon(Picture::Previous).pixmap(QSize(16, 16), 1.0); // makes the resources known
     std::set<std::pair<std::string, int>> drawn;
     for (const PrerenderedPicture& picture : prerenderedPictures()) {
         drawn.emplace(picture.name, picture.side);
@@ -40,7 +40,7 @@ TEST(PicturesTest, EveryPictureDrawnAtBuildTimeIsWhatTheSvgGives) {
     const QStringList files = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")});
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
-        if (file == QLatin1String("aboutpicture.svg"))
+        if (file == QLatin1String(kAboutPicture) + QStringLiteral(".svg"))
             continue; // drawn to the About box's frame, only when it opens
         const std::string name = file.chopped(4).toStdString();
         for (const int side : {16, 32})
@@ -50,7 +50,7 @@ TEST(PicturesTest, EveryPictureDrawnAtBuildTimeIsWhatTheSvgGives) {
 
 TEST(PicturesTest, OtherSizesAndModesComeFromTheSvg) {
     for (int index = 0; index < kImageCount; ++index) {
-        const QIcon icon = imageListIcon(index);
+        const QIcon icon = imageListIcon(static_cast<Picture>(index));
         // Scale 1.5 asks for 24 pixels; a disabled button's picture is the style's grey one.
         const QImage odd = icon.pixmap(QSize(24, 24), 1.0).toImage();
         EXPECT_EQ(odd.size(), QSize(24, 24)) << index;

@@ -3,7 +3,7 @@
 #include "book/BookText.h"
 #include "book/Windows1252.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandTable.h"
+#include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
 #include "ui/FlashTimer.h"
 #include "ui/Unit1.h"
@@ -71,11 +71,15 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
     ASSERT_EQ(herald != nullptr, heraldNeeded) << "Qt " << qVersion();
     for (const Step& step : {
              Step{"N", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_N); }, verse(1, 5)},
-             Step{"flash tick", [&] { form->Timer1Timer(); }, verse(1, 6)},
+             Step{"flash tick",
+                  [&] { emit form->findChild<FlashTimer*>(QStringLiteral("Timer1"))->timeout(); },
+                  verse(1, 6)},
              Step{"Home", [&] { quenmark::ui::testing::pressKey(*form, Qt::Key_Home); },
                   verse(0, 0)},
-             Step{"whole book", [&] { form->action(Command::All1)->trigger(); }, heading},
-             Step{"commentary", [&] { form->action(Command::TheComment1)->trigger(); }, notes},
+             Step{"whole book", [&] { form->commands().action(Command::All1)->trigger(); },
+                  heading},
+             Step{"commentary", [&] { form->commands().action(Command::TheComment1)->trigger(); },
+                  notes},
          }) {
         const QString told = toldAfter(step.run);
         EXPECT_TRUE(told.startsWith(step.told)) << step.what << ": " << told.toStdString();
@@ -87,7 +91,7 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
         }
     }
     // A long text is told by its first line and its length, not read out whole.
-    EXPECT_LT(toldAfter([&] { form->action(Command::All1)->trigger(); }).size(), 80);
+    EXPECT_LT(toldAfter([&] { form->commands().action(Command::All1)->trigger(); }).size(), 80);
 
     // Another widget with the focus borrows the text and gives its own back after.
     auto* button = form->findChild<QToolButton*>("TBItem1");
@@ -104,7 +108,7 @@ TEST_F(ScreenReaderTest, EveryControlHasACleanName) {
                                    {Command::Find1, "Find..."},
                                    {Command::Halvenor1, "Halvenor"}}) {
         const char* name = commandName(command);
-        QAction* action = form->action(command);
+        QAction* action = form->commands().action(command);
         auto* menu = qobject_cast<QMenu*>(action->associatedObjects().value(0));
         ASSERT_NE(menu, nullptr) << name;
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(
@@ -127,9 +131,9 @@ TEST_F(ScreenReaderTest, OffsetsFromAnOlderTextAreAnsweredWithoutWarnings) {
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
-    form->action(Command::All1)->trigger();
+    form->commands().action(Command::All1)->trigger();
     form->display().setCaret(272);
-    form->Next1Click(); // a verse far shorter than the book
+    form->commands().action(Command::Next1)->trigger(); // a verse far shorter than the book
     QAccessibleTextInterface* text =
         QAccessible::queryAccessibleInterface(&form->display())->textInterface();
     ASSERT_NE(text, nullptr);
