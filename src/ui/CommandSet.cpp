@@ -1,5 +1,6 @@
 #include "ui/CommandSet.h"
 
+#include "ui/ImageList.h"
 #include "ui/ReaderStyle.h"
 #include "ui/ShortcutMenu.h"
 #include "ui/VirtualKeys.h"
@@ -11,19 +12,19 @@
 
 namespace quenmark::ui {
 
-CommandSet::CommandSet(Places places, Runner run)
-    : QObject(&places.owner), actions_(commandTable().size(), nullptr) {
-    std::vector<QMenu*> submenus(commandTable().size(), nullptr);
+CommandSet::CommandSet(std::span<const CommandRow> table, Places places, Runner run)
+    : QObject(&places.owner), table_(table), actions_(table.size(), nullptr) {
+    std::vector<QMenu*> submenus(table.size(), nullptr);
     const auto menuFor = [&](const CommandParent& parent) -> QMenu& {
         return parent.place == CommandParent::Place::ContextMenu
                    ? places.contextMenu
                    : *submenus[static_cast<std::size_t>(parent.submenu)];
     };
-    for (const CommandRow& row : commandTable()) {
+    for (const CommandRow& row : table_) {
         const auto index = static_cast<std::size_t>(row.id);
         const QString name = QLatin1String(commandName(row.id));
         const QString caption = QString::fromUtf8(row.caption);
-        const CommandRow& runs = commandRow(row.runs);
+        const CommandRow& runs = table_[static_cast<std::size_t>(row.runs)];
         if (row.kind == CommandKind::Submenu) {
             auto* menu = new ShortcutMenu(caption, &places.owner);
             menu->setObjectName(name);
@@ -70,7 +71,7 @@ QAction* CommandSet::action(Command command) const {
 bool CommandSet::clickShortcut(int shortcutCode) const {
     if (shortcutCode == 0)
         return false;
-    for (const CommandRow& row : commandTable()) {
+    for (const CommandRow& row : table_) {
         QAction* act = action(row.id);
         if (row.shortcut == shortcutCode && act && act->isEnabled()) {
             act->trigger();
@@ -83,7 +84,7 @@ bool CommandSet::clickShortcut(int shortcutCode) const {
 bool CommandSet::hasShortcut(int shortcutCode) const {
     if (shortcutCode == 0)
         return false;
-    for (const CommandRow& row : commandTable())
+    for (const CommandRow& row : table_)
         if (row.shortcut == shortcutCode)
             return true;
     return false;

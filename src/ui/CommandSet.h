@@ -1,10 +1,11 @@
 #pragma once
-// The actions the command table builds, placed in the menu bar, the context menu and the
+// The actions a command table builds, placed in the menu bar, the context menu and the
 // button bar, and found by command or by shortcut.
-#include "ui/CommandTable.h"
+#include "ui/Commands.h"
 
 #include <QObject>
 #include <functional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -28,7 +29,8 @@ public:
     // Runs a row's handler when its action is triggered.
     using Runner = std::function<void(Handler)>;
 
-    CommandSet(Places places, Runner run);
+    // The table's rows follow the command list, one each.
+    CommandSet(std::span<const CommandRow> table, Places places, Runner run);
 
     // A menu item's or button's action; null for a submenu.
     QAction* action(Command command) const;
@@ -37,6 +39,7 @@ public:
     bool hasShortcut(int shortcutCode) const;
 
 private:
+    std::span<const CommandRow> table_;
     std::vector<QAction*> actions_; // by command; null for submenus
 };
 

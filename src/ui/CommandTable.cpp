@@ -96,12 +96,6 @@ namespace {
 
 constexpr const auto& kCommands = CommandTableRows::kRows;
 
-constexpr const char* kNames[] = {
-#define QUENMARK_COMMAND_NAME(name) #name,
-    QUENMARK_COMMANDS(QUENMARK_COMMAND_NAME)
-#undef QUENMARK_COMMAND_NAME
-};
-
 constexpr const CommandRow& rowOf(Command command) {
     return kCommands[static_cast<std::size_t>(command)];
 }
@@ -109,7 +103,7 @@ constexpr const CommandRow& rowOf(Command command) {
 // One row per command, in the order of the list, so a command's row is found by its number;
 // a submenu's rows come after it; a button runs an item that has a handler.
 constexpr bool rowsHoldTogether() {
-    if (std::size(kCommands) != std::size(kNames))
+    if (std::size(kCommands) != kCommandCount)
         return false;
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         const CommandRow& row = kCommands[i];
@@ -130,16 +124,8 @@ static_assert(rowsHoldTogether());
 
 } // namespace
 
-const char* commandName(Command command) {
-    return kNames[static_cast<std::size_t>(command)];
-}
-
 std::span<const CommandRow> commandTable() {
     return kCommands;
-}
-
-const CommandRow& commandRow(Command command) {
-    return rowOf(command);
 }
 
 } // namespace quenmark::ui

@@ -4,6 +4,7 @@
 #include "settings/ExitSave.h"
 #include "settings/SettingsLocation.h"
 #include "ui/CommandSet.h"
+#include "ui/CommandTable.h"
 #include "ui/DisplayArea.h"
 #include "ui/ErrorReport.h"
 #include "ui/FlashTimer.h"
@@ -187,7 +188,7 @@ void TForm1::buildCommands() {
     connect(main_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(main_->mapToGlobal(at)); });
 
-    commands_ = new CommandSet({*this, *menuBar_, *popup, *toolBar_},
+    commands_ = new CommandSet(commandTable(), {*this, *menuBar_, *popup, *toolBar_},
                                [this](Handler handler) { guarded([&] { (this->*handler)(); }); });
     windowMenu_ = new WindowMenu(*this, *menuBar_, *commands_->action(Command::HideMenu), *popup);
     // The bars follow their check marks, however those change.
