@@ -12,7 +12,7 @@
 
 namespace quenmark::ui {
 
-CommandSet::CommandSet(std::span<const CommandRow> table, Places places, Runner run)
+CommandSet::CommandSet(std::span<const CommandRow> table, Places places, const Runner& run)
     : QObject(&places.owner), table_(table), actions_(table.size(), nullptr) {
     std::vector<QMenu*> submenus(table.size(), nullptr);
     const auto menuFor = [&](const CommandParent& parent) -> QMenu& {

@@ -30,7 +30,7 @@ public:
     using Runner = std::function<void(Handler)>;
 
     // The table's rows follow the command list, one each.
-    CommandSet(std::span<const CommandRow> table, Places places, Runner run);
+    CommandSet(std::span<const CommandRow> table, Places places, const Runner& run);
 
     // A menu item's or button's action; null for a submenu.
     QAction* action(Command command) const;

@@ -3,6 +3,7 @@
 #include "ui/PictureNames.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace quenmark::ui {
 
@@ -32,11 +33,13 @@ enum class Command {
 #undef QUENMARK_COMMAND_ENUMERATOR
 };
 
-inline constexpr std::size_t kCommandCount = 0
-#define QUENMARK_COMMAND_COUNT(name) +1
-    QUENMARK_COMMANDS(QUENMARK_COMMAND_COUNT)
-#undef QUENMARK_COMMAND_COUNT
-    ;
+// Every command in list order.
+inline constexpr Command kCommandList[] = {
+#define QUENMARK_COMMAND_ENTRY(name) Command::name,
+    QUENMARK_COMMANDS(QUENMARK_COMMAND_ENTRY)
+#undef QUENMARK_COMMAND_ENTRY
+};
+inline constexpr std::size_t kCommandCount = std::size(kCommandList);
 
 // The element name, also the Qt object name.
 const char* commandName(Command command);
