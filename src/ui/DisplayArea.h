@@ -22,14 +22,15 @@ public:
     // reader::Display: Windows-1252 lines, inserted as plain text. The one way the window
     // shows a text: cleared, filled and scrolled in one update.
     void showLines(std::span<const std::string_view> lines, reader::Placement placement) override;
+    // The lines, the caret after them.
     void replaceLines(std::span<const std::string_view> lines) { showLines(lines, {}); }
     int textLength() const override;
 
-    // The steps of showLines. Appending leaves the caret after the new break and scrolls
-    // the new lines and the caret into view; when they do not all fit, their first line
-    // comes first (after a clear: the top).
-    // Scrolling asked for while an update is open happens once, at its end: the last ask
-    // wins, the caret as it is then or the lines appended since.
+    // The steps of showLines, each also usable alone. Appending leaves the caret after the new
+    // break and scrolls the new lines and the caret into view; when they do not all fit, their
+    // first line comes first (after a clear: the top). Scrolling asked for while an update is open
+    // happens once, at its end: the last ask wins, the caret as it is then or the lines appended
+    // since.
     void clear();
     void beginUpdate();
     void endUpdate();
