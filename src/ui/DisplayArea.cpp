@@ -72,17 +72,18 @@ void DisplayArea::showLines(std::span<const std::string_view> lines, reader::Pla
 }
 
 void DisplayArea::clear() {
-    if (updateDepth_ == 0 || !changedInUpdate_) {
-        // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
-        // after it count as a new document, which Qt lays out lazily: the visible part
-        // first, the rest in idle time. Removing the text through a cursor instead makes
-        // the end of the edit block lay out every line before anything is drawn.
-        document()->clear();
-    } else {
-        QTextCursor cursor = editCursor();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
+    // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
+    // after it count as a new document, which Qt lays out lazily: the visible part first,
+    // the rest in idle time. Removing the text through a cursor instead makes the end of
+    // the edit block lay out every line before anything is drawn. So a clear always comes
+    // at the start of an edit block: after lines appended in this update, the update's
+    // block starts again.
+    if (updateDepth_ > 0 && changedInUpdate_) {
+        batch_.endEditBlock();
+        batch_.beginEditBlock();
+        changedInUpdate_ = false;
     }
+    document()->clear();
     scrollPending_ = Scroll::None;
 }
 
