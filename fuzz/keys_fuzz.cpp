@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader.keyDown(key);
 
         check(inBook(reader.position()));
-        check(display.updates == 0);
+        check(display.placement.caret == CaretAt::End);
         check(display.lines.empty() ||
               (display.lines.size() == 1 &&
                display.lines[0] ==

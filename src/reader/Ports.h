@@ -3,19 +3,26 @@
 // The window implements these; tests use fakes.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace quenmark::reader {
 
+// Where the caret goes when a text is shown. Either way the view opens at the first line.
+enum class CaretAt { End, Start };
+
+struct Placement {
+    CaretAt caret = CaretAt::End;
+    bool operator==(const Placement&) const = default;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
-    virtual void clear() = 0;
-    virtual void beginUpdate() = 0;
-    virtual void endUpdate() = 0;
-    // One Windows-1252 line; the display adds the line break.
-    virtual void appendLine(std::string_view line) = 0;
+    // Replaces the whole text with these Windows-1252 lines, each followed by a line break
+    // that the display adds.
+    virtual void showLines(std::span<const std::string_view> lines, Placement placement) = 0;
     // Characters of the whole text, each line break counted as two.
     virtual int textLength() const = 0;
 };

@@ -4,15 +4,17 @@
 #include "reader/VirtualKeyCodes.h"
 #include "settings/IntegerText.h"
 
+#include <string>
+#include <string_view>
+
 namespace quenmark::reader {
 
 Reader::Reader(Display& display, FlashTimer& timer) : display_(display), timer_(timer) {}
 
 void Reader::showCurrentVerse() {
-    display_.clear();
-    display_.beginUpdate();
-    display_.appendLine(book::verseDisplayLine(position_.chapter, position_.verse));
-    display_.endUpdate();
+    const std::string line = book::verseDisplayLine(position_.chapter, position_.verse);
+    const std::string_view lines[] = {line};
+    display_.showLines(lines, {CaretAt::End});
     if (flashOn())
         retimeFlash();
 }

@@ -1,6 +1,10 @@
 #include "ui/Colors.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <array>
+#include <utility>
 
 namespace quenmark::ui {
 
@@ -65,6 +69,79 @@ QColor toQColor(settings::ColorValue value, const QPalette& palette) {
 settings::ColorValue fromQColor(const QColor& color) {
     const QColor rgb = color.toRgb();
     return settings::makeDirectColor(rgb.red(), rgb.green(), rgb.blue());
+}
+
+ViewColors::ViewColors(QWidget& view, BackgroundChanged backgroundChanged)
+    : view_(view), backgroundChanged_(std::move(backgroundChanged)) {}
+
+void ViewColors::setText(settings::ColorValue color) {
+    text_ = color;
+    apply();
+}
+
+void ViewColors::setBackground(settings::ColorValue color) {
+    background_ = color;
+    shownBackground_ = QColor();
+    apply();
+}
+
+QColor ViewColors::resolvedText() const {
+    return toQColor(text_, QApplication::palette(&view_));
+}
+
+QColor ViewColors::resolvedBackground() const {
+    return toQColor(background_, QApplication::palette(&view_));
+}
+
+void ViewColors::setSelectionShown(bool shown) {
+    selectionShown_ = shown;
+    apply();
+}
+
+void ViewColors::apply() {
+    // System colours come from the desktop's palette, not from the view's own.
+    const QPalette system = QApplication::palette(&view_);
+    const QColor text = resolvedText();
+    const QColor background = resolvedBackground();
+    QPalette shown = view_.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        shown.setColor(group, QPalette::Text, text);
+        shown.setColor(group, QPalette::Base, background);
+        shown.setColor(group, QPalette::Window, background);
+        shown.setColor(group, QPalette::Highlight,
+                       selectionShown_ ? system.color(group, QPalette::Highlight) : background);
+        shown.setColor(group, QPalette::HighlightedText,
+                       selectionShown_ ? system.color(group, QPalette::HighlightedText) : text);
+    }
+    applying_ = true;
+    view_.setPalette(shown);
+    applying_ = false;
+    if (background != shownBackground_) {
+        shownBackground_ = background;
+        backgroundChanged_(background);
+    }
+}
+
+void ViewColors::follow(const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (type == QEvent::ApplicationPaletteChange || type == QEvent::StyleChange ||
+        (type == QEvent::PaletteChange && !applying_))
+        queue();
+}
+
+void ViewColors::queue() {
+    // NOTE: while a new application palette is handed down, QApplication::palette(widget)
+    // still gives the old one, so system colours are resolved once it has settled.
+    if (queued_)
+        return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        &view_,
+        [this] {
+            queued_ = false;
+            apply();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quenmark::ui

@@ -2,25 +2,21 @@
 
 #include "book/BookText.h"
 #include "book/Windows1252.h"
-#include "rtf/RtfWriter.h"
-#include "ui/Colors.h"
 #include "ui/DisplayAccessible.h"
+#include "ui/DisplayExport.h"
 #include "ui/LayoutLimit.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
-#include <QFontInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtMath>
 #include <algorithm>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace quenmark::ui {
 
@@ -43,47 +39,11 @@ QString decodeLines(std::span<const std::string_view> lines) {
     return text;
 }
 
-bool isWordCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-bool isWholeWordAt(const QString& text, qsizetype at, qsizetype length) {
-    const qsizetype after = at + length;
-    return (at == 0 || !isWordCharacter(text[at - 1])) &&
-           (after >= text.size() || !isWordCharacter(text[after]));
-}
-
-// The text's lines, split at its paragraph separators, in the display's font and colour.
-QByteArray rtfDocument(QStringView text, const QFont& font, const QColor& color) {
-    rtf::Style style;
-    style.face = font.family().toStdU16String();
-    style.points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-    style.bold = font.bold();
-    style.italic = font.italic();
-    style.underline = font.underline();
-    style.strikeOut = font.strikeOut();
-    style.color = {color.red(), color.green(), color.blue()};
-    std::vector<std::u16string_view> lines;
-    for (QStringView line : text.split(QChar::ParagraphSeparator))
-        lines.emplace_back(line.utf16(), static_cast<std::size_t>(line.size()));
-    return QByteArray::fromStdString(rtf::document(lines, style));
-}
-
-// Every line followed by the separator, then the empty block after the last break.
-QString documentText(const QTextDocument& document, QStringView separator) {
-    QString text;
-    text.reserve(document.characterCount());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            text += separator;
-        text += block.text();
-    }
-    return text;
-}
-
 } // namespace
 
-DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent), askedFont_(font()) {
+DisplayArea::DisplayArea(QWidget* parent)
+    : QTextEdit(parent), askedFont_(font()),
+      colors_(*this, [this](const QColor& resolved) { emit backgroundColorChanged(resolved); }) {
     for (std::string_view line : book::wholeBookLines())
         longestText_ += static_cast<qsizetype>(line.size()) + 1;
     DisplayAccessible::install();
@@ -96,21 +56,34 @@ DisplayArea::DisplayArea(QWidget* parent) : QTextEdit(parent), askedFont_(font()
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    applyColors();
+    colors_.apply();
+}
+
+void DisplayArea::showLines(std::span<const std::string_view> lines, reader::Placement placement) {
+    beginUpdate();
+    clear();
+    // One insertion for all of them: an insertion per line costs more than their layout.
+    appendText(decodeLines(lines));
+    if (placement.caret == reader::CaretAt::Start) {
+        setCaret(0);
+        requestScroll(Scroll::Caret);
+    }
+    endUpdate();
 }
 
 void DisplayArea::clear() {
-    if (updateDepth_ == 0 || !changedInUpdate_) {
-        // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
-        // after it count as a new document, which Qt lays out lazily: the visible part
-        // first, the rest in idle time. Removing the text through a cursor instead makes
-        // the end of the edit block lay out every line before anything is drawn.
-        document()->clear();
-    } else {
-        QTextCursor cursor = editCursor();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
+    // NOTE: QTextDocument::clear, at the start of an edit block, makes the text inserted
+    // after it count as a new document, which Qt lays out lazily: the visible part first,
+    // the rest in idle time. Removing the text through a cursor instead makes the end of
+    // the edit block lay out every line before anything is drawn. So a clear always comes
+    // at the start of an edit block: after lines appended in this update, the update's
+    // block starts again.
+    if (updateDepth_ > 0 && changedInUpdate_) {
+        batch_.endEditBlock();
+        batch_.beginEditBlock();
+        changedInUpdate_ = false;
     }
+    document()->clear();
     scrollPending_ = Scroll::None;
 }
 
@@ -152,13 +125,6 @@ bool DisplayArea::updating() const {
 
 void DisplayArea::appendLine(std::string_view line) {
     appendText(decodeLines(std::span(&line, 1)));
-}
-
-void DisplayArea::appendLines(std::span<const std::string_view> lines) {
-    beginUpdate();
-    // One insertion for all of them: an insertion per line costs more than their layout.
-    appendText(decodeLines(lines));
-    endUpdate();
 }
 
 void DisplayArea::appendText(const QString& text) {
@@ -216,39 +182,8 @@ void DisplayArea::releaseScrollBar() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void DisplayArea::replaceLines(std::span<const std::string_view> lines) {
-    beginUpdate();
-    clear();
-    appendLines(lines);
-    endUpdate();
-}
-
 int DisplayArea::textLength() const {
-    const QTextDocument* doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
-}
-
-int DisplayArea::toCrlf(int documentPosition) const {
-    return documentPosition + document()->findBlock(documentPosition).blockNumber();
-}
-
-int DisplayArea::toDocument(int crlfPosition) const {
-    const QTextDocument* doc = document();
-    crlfPosition = std::clamp(crlfPosition, 0, textLength());
-    // The last line whose start, counted with CR LF breaks, is not past the position.
-    int low = 0;
-    int high = doc->blockCount() - 1;
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (doc->findBlockByNumber(middle).position() + middle <= crlfPosition)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    const QTextBlock block = doc->findBlockByNumber(low);
-    const int offset = crlfPosition - (block.position() + low);
-    // Past the CR means inside the break: the next line starts one further on.
-    return block.position() + std::min(offset, block.length());
+    return crlfLength(*document());
 }
 
 QTextCursor DisplayArea::editCursor() const {
@@ -324,28 +259,21 @@ void DisplayArea::snapToEnds() {
 }
 
 int DisplayArea::caret() const {
-    return toCrlf(textCursor().selectionStart());
+    return toCrlf(*document(), textCursor().selectionStart());
 }
 
 void DisplayArea::setCaret(int position) {
     QTextCursor cursor(document());
-    cursor.setPosition(toDocument(position));
+    cursor.setPosition(toDocument(*document(), position));
     setCursorKeepingScroll(cursor);
 }
 
 int DisplayArea::selectionLength() const {
-    const QTextCursor cursor = textCursor();
-    return toCrlf(cursor.selectionEnd()) - toCrlf(cursor.selectionStart());
+    return crlfSelectionLength(textCursor());
 }
 
 void DisplayArea::setSelectionLength(int length) {
-    const int start = textCursor().selectionStart();
-    const qint64 end = qint64(toCrlf(start)) + std::max(length, 0);
-    QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(toDocument(static_cast<int>(std::min<qint64>(end, textLength()))),
-                       QTextCursor::KeepAnchor);
-    setCursorKeepingScroll(cursor);
+    setCursorKeepingScroll(selectFromStart(textCursor(), length));
     requestScroll(Scroll::Caret);
 }
 
@@ -354,30 +282,15 @@ void DisplayArea::scrollCaretIntoView() {
 }
 
 QString DisplayArea::selectedPlainText() const {
-    return textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return crlfText(textCursor());
 }
 
 QString DisplayArea::plainText() const {
-    return documentText(*document(), u"\r\n");
+    return crlfText(*document());
 }
 
 int DisplayArea::find(const QString& text, int start, int length, FindOptions options) const {
-    // NOTE: QTextDocument::find with FindWholeWords resumes after a rejected match and
-    // so misses a whole word that starts inside it ("a." in "xa.a."); search ourselves.
-    if (text.isEmpty())
-        return -1;
-    const QString haystack = plainText();
-    const qsizetype from = std::clamp<qsizetype>(start, 0, haystack.size());
-    const qsizetype to = length < 0
-                             ? haystack.size()
-                             : std::min<qsizetype>(from + qsizetype(length), haystack.size());
-    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype at = haystack.indexOf(text, from, cs); at >= 0 && at + text.size() <= to;
-         at = haystack.indexOf(text, at + 1, cs)) {
-        if (!options.wholeWord || isWholeWordAt(haystack, at, text.size()))
-            return static_cast<int>(at);
-    }
-    return -1;
+    return ui::find(*document(), text, start, length, options);
 }
 
 void DisplayArea::selectEverything() {
@@ -387,14 +300,7 @@ void DisplayArea::selectEverything() {
 }
 
 QMimeData* DisplayArea::createMimeDataFromSelection() const {
-    const QTextCursor cursor = textCursor();
-    auto data = std::make_unique<QMimeData>();
-    // Other programs on this desktop expect plain text with LF line ends.
-    data->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
-    const QByteArray rtf = selectionToRtf();
-    data->setData(QStringLiteral("text/rtf"), rtf);
-    data->setData(QStringLiteral("application/rtf"), rtf);
-    return data.release();
+    return selectionMimeData(textCursor(), font(), resolvedTextColor()).release();
 }
 
 void DisplayArea::copySelection() const {
@@ -405,41 +311,35 @@ void DisplayArea::copySelection() const {
 }
 
 QByteArray DisplayArea::toRtf() const {
-    const QChar separator = QChar::ParagraphSeparator;
-    return rtfDocument(documentText(*document(), QStringView(&separator, 1)), font(),
-                       resolvedTextColor());
+    return ui::toRtf(*document(), font(), resolvedTextColor());
 }
 
 QByteArray DisplayArea::selectionToRtf() const {
-    return rtfDocument(textCursor().selectedText(), font(), resolvedTextColor());
+    return ui::selectionToRtf(textCursor(), font(), resolvedTextColor());
 }
 
 settings::ColorValue DisplayArea::textColor() const {
-    return textColor_;
+    return colors_.text();
 }
 
 void DisplayArea::setTextColor(settings::ColorValue color) {
-    textColor_ = color;
-    applyColors();
+    colors_.setText(color);
 }
 
 settings::ColorValue DisplayArea::backgroundColor() const {
-    return backgroundColor_;
+    return colors_.background();
 }
 
 void DisplayArea::setBackgroundColor(settings::ColorValue color) {
-    backgroundColor_ = color;
-    // Always tell: whoever follows the colour may have been set up after it was first shown.
-    shownBackground_ = QColor();
-    applyColors();
+    colors_.setBackground(color);
 }
 
 QColor DisplayArea::resolvedTextColor() const {
-    return toQColor(textColor_, QApplication::palette(this));
+    return colors_.resolvedText();
 }
 
 QColor DisplayArea::resolvedBackgroundColor() const {
-    return toQColor(backgroundColor_, QApplication::palette(this));
+    return colors_.resolvedBackground();
 }
 
 QFont DisplayArea::displayFont() const {
@@ -463,64 +363,15 @@ void DisplayArea::setDisplayFont(const QFont& font) {
     setFont(drawn);
 }
 
-void DisplayArea::applyColors() {
-    // System colours come from the desktop's palette, not from our own.
-    const QPalette system = QApplication::palette(this);
-    const QColor text = resolvedTextColor();
-    const QColor background = resolvedBackgroundColor();
-    QPalette shown = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        shown.setColor(group, QPalette::Text, text);
-        shown.setColor(group, QPalette::Base, background);
-        shown.setColor(group, QPalette::Window, background);
-        // Without the focus the selection blends into the text.
-        shown.setColor(group, QPalette::Highlight,
-                       selectionShown_ ? system.color(group, QPalette::Highlight) : background);
-        shown.setColor(group, QPalette::HighlightedText,
-                       selectionShown_ ? system.color(group, QPalette::HighlightedText) : text);
-    }
-    applyingColors_ = true;
-    setPalette(shown);
-    applyingColors_ = false;
-    if (background != shownBackground_) {
-        shownBackground_ = background;
-        emit backgroundColorChanged(background);
-    }
-}
-
 bool DisplayArea::event(QEvent* event) {
     const bool handled = QTextEdit::event(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        queueColors();
+    colors_.follow(*event);
     return handled;
-}
-
-void DisplayArea::changeEvent(QEvent* event) {
-    QTextEdit::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange && !applyingColors_) ||
-        event->type() == QEvent::StyleChange)
-        queueColors();
-}
-
-void DisplayArea::queueColors() {
-    // NOTE: while a new application palette is handed down, QApplication::palette(widget)
-    // still gives the old one, so system colours are resolved once it has settled.
-    if (colorsQueued_)
-        return;
-    colorsQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            colorsQueued_ = false;
-            applyColors();
-        },
-        Qt::QueuedConnection);
 }
 
 void DisplayArea::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
-    selectionShown_ = true;
-    applyColors();
+    colors_.setSelectionShown(true);
 }
 
 void DisplayArea::focusOutEvent(QFocusEvent* event) {
@@ -528,8 +379,7 @@ void DisplayArea::focusOutEvent(QFocusEvent* event) {
     // A context menu borrows the focus; its Copy should still show what it copies.
     if (event->reason() == Qt::PopupFocusReason)
         return;
-    selectionShown_ = false;
-    applyColors();
+    colors_.setSelectionShown(false);
 }
 
 } // namespace quenmark::ui

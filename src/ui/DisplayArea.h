@@ -1,10 +1,11 @@
 #pragma once
 // The read-only text view that shows verses, the whole book or the commentary.
-// Positions and lengths count each line break as two characters (CR LF), as the
-// reader's timing and the find command expect. A position that falls between the
-// CR and the LF of a break stands for the start of the next line.
+// Positions and lengths count each line break as two characters (CR LF); see
+// DocumentPositions.h.
 #include "reader/Ports.h"
 #include "settings/Settings.h"
+#include "ui/Colors.h"
+#include "ui/DocumentPositions.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -13,30 +14,27 @@
 
 namespace quenmark::ui {
 
-struct FindOptions {
-    bool matchCase = false;
-    bool wholeWord = false;
-};
-
 class DisplayArea : public QTextEdit, public reader::Display {
     Q_OBJECT
 public:
     explicit DisplayArea(QWidget* parent = nullptr);
 
-    // reader::Display: Windows-1252 lines, inserted as plain text.
-    void clear() override;
-    void beginUpdate() override;
-    void endUpdate() override;
-    void appendLine(std::string_view line) override;
+    // reader::Display: Windows-1252 lines, inserted as plain text. The one way the window
+    // shows a text: cleared, filled and scrolled in one update.
+    void showLines(std::span<const std::string_view> lines, reader::Placement placement) override;
+    // The lines, the caret after them.
+    void replaceLines(std::span<const std::string_view> lines) { showLines(lines, {}); }
     int textLength() const override;
 
-    // Appending leaves the caret after the new break and scrolls the new lines and the
-    // caret into view; when they do not all fit, their first line comes first (after a
-    // clear: the top).
-    // Scrolling asked for while an update is open happens once, at its end: the last ask
-    // wins, the caret as it is then or the lines appended since.
-    void appendLines(std::span<const std::string_view> lines);
-    void replaceLines(std::span<const std::string_view> lines);
+    // The steps of showLines, each also usable alone. Appending leaves the caret after the new
+    // break and scrolls the new lines and the caret into view; when they do not all fit, their
+    // first line comes first (after a clear: the top). Scrolling asked for while an update is open
+    // happens once, at its end: the last ask wins, the caret as it is then or the lines appended
+    // since.
+    void clear();
+    void beginUpdate();
+    void endUpdate();
+    void appendLine(std::string_view line);
     bool updating() const;
 
     int caret() const;
@@ -53,7 +51,7 @@ public:
     void selectEverything();    // no scrolling, focus stays where it is
     void copySelection() const; // plain text and RTF; nothing when empty
 
-    // The whole text as a Rich Text Format document in the display's font and colour.
+    // In the display's font and colour.
     QByteArray toRtf() const;
     QByteArray selectionToRtf() const;
 
@@ -78,15 +76,12 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Also serves Qt's own copy and drag, so they carry the same formats.
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    int toCrlf(int documentPosition) const;
-    int toDocument(int crlfPosition) const;
     QTextCursor editCursor() const;
     void appendText(const QString& text); // lines, each ended by a paragraph separator
     void setCursorKeepingScroll(const QTextCursor& cursor);
@@ -98,17 +93,10 @@ private:
     void showCaret();
     void showAppended();
     void snapToEnds(); // the document margin beyond the first or last line counts as the end
-    void applyColors();
-    void queueColors();
 
     QFont askedFont_;
     qsizetype longestText_ = 0; // characters, paragraph separators included
-    settings::ColorValue textColor_ = settings::kSystemWindowTextColor;
-    settings::ColorValue backgroundColor_ = settings::kSystemWindowColor;
-    QColor shownBackground_;
-    bool selectionShown_ = false;
-    bool applyingColors_ = false;
-    bool colorsQueued_ = false;
+    ViewColors colors_;
     int updateDepth_ = 0;
     Scroll scrollPending_ = Scroll::None;
     int appendedFrom_ = 0;         // document position of the first line appended since that ask

@@ -19,19 +19,11 @@ void TForm1::PrinterDeleter::operator()(QPrinter* printer) const {
 }
 
 void TForm1::All1Click() {
-    main_->beginUpdate();
-    main_->clear();
-    main_->appendLines(book::wholeBookLines());
-    main_->setCaret(0);
-    main_->scrollCaretIntoView();
-    main_->endUpdate();
+    main_->showLines(book::wholeBookLines(), {reader::CaretAt::Start});
 }
 
 void TForm1::TheComment1Click() {
-    main_->beginUpdate();
-    main_->clear();
-    main_->replaceLines(book::commentaryLines());
-    main_->endUpdate();
+    main_->showLines(book::commentaryLines(), {reader::CaretAt::End});
 }
 
 void TForm1::Find1Click() {

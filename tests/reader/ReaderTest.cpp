@@ -47,7 +47,7 @@ TEST_F(ReaderTest, StepsAcrossChaptersAndWrapsRound) {
             reader.previousVerse();
         EXPECT_EQ(reader.position(), c.to) << c.shows;
         EXPECT_EQ(prefix(std::string_view(c.shows).size()), c.shows);
-        EXPECT_EQ(display.updates, 0);
+        EXPECT_EQ(display.placement.caret, CaretAt::End);
     }
 }
 

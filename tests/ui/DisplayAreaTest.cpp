@@ -145,6 +145,20 @@ TEST_F(DisplayAreaTest, NestedUpdatesRepaintOnlyAtTheOutermostEnd) {
     EXPECT_EQ(display.textLength(), 17);
 }
 
+TEST_F(DisplayAreaTest, ClearInsideAnUpdateLeavesOnlyTheLinesAfterIt) {
+    show({"before"});
+    display.beginUpdate();
+    display.appendLine("one");
+    display.clear();
+    EXPECT_EQ(display.textLength(), 0);
+    display.appendLine("two");
+    display.endUpdate();
+    EXPECT_EQ(display.plainText(), QStringLiteral("two\r\n"));
+    EXPECT_EQ(display.caret(), 5);
+    EXPECT_EQ(display.document()->blockCount(), 2);
+    EXPECT_EQ(scroll().value(), 0);
+}
+
 TEST_F(DisplayAreaTest, ScrollsOnlyWhereAsked) {
     showWholeBook();
     EXPECT_EQ(display.textLength(), display.plainText().size());

@@ -2,18 +2,20 @@
 #include "reader/Ports.h"
 
 #include <deque>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenmark::reader::testing {
 
 struct FakeDisplay : Display {
     std::vector<std::string> lines;
-    int updates = 0;
-    void clear() override { lines.clear(); }
-    void beginUpdate() override { ++updates; }
-    void endUpdate() override { --updates; }
-    void appendLine(std::string_view line) override { lines.emplace_back(line); }
+    Placement placement; // of the last text shown
+    void showLines(std::span<const std::string_view> shown, Placement where) override {
+        lines.assign(shown.begin(), shown.end());
+        placement = where;
+    }
     int textLength() const override {
         int length = 0;
         for (const auto& line : lines)
