@@ -117,6 +117,16 @@ TEST_F(BookGen, RefusesAWrongLineCount) {
         << result.output;
 }
 
+TEST_F(BookGen, CountsTheVersesEachChapterHolds) {
+    const std::string text = slurp(dir / "ch2.txt");
+    const auto lastVerse = text.find("\n79. ");
+    ASSERT_NE(lastVerse, std::string::npos);
+    spill(dir / "ch2.txt", text.substr(0, lastVerse + 1));
+    const auto result = runBookgen(dir);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(slurp(dir / "out.cpp").find("kVerseCounts{66, 78, 75}"), std::string::npos);
+}
+
 TEST_F(BookGen, RefusesAMissingFile) {
     fs::remove(dir / "comment.txt");
     const auto result = runBookgen(dir);
