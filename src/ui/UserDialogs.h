@@ -20,7 +20,8 @@ struct FontChoice {
 
 class UserDialogs : public reader::Prompter {
 public:
-    // Prompter::askLine: the one-line prompt (255 characters, text preselected).
+    // Prompter::askLine: the one-line prompt (reader::kMaxTypedLength characters, text
+    // preselected).
 
     // Plain message box: application title as caption, no icon, one OK.
     virtual void plainMessage(const QString& text) = 0;
