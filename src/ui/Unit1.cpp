@@ -148,8 +148,10 @@ void TForm1::buildDisplay() {
     main_ = new DisplayArea(bg_);
     main_->setObjectName(QStringLiteral("main"));
     main_->setAccessibleName(tr("Verse text"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(-fontHeight_);
+    // A first run's look until the settings file is read.
+    const settings::Settings firstRun;
+    QFont font(QString::fromStdString(firstRun.fontName));
+    setPointSize(font, firstRun.fontSize);
     main_->setDisplayFont(font);
     main_->setContextMenuPolicy(Qt::CustomContextMenu);
     inside->addWidget(main_);
