@@ -1,4 +1,5 @@
 #include "settings/SettingsLocation.h"
+#include "ui/BuildSettings.h"
 #include "ui/PlatformChoice.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ReaderStyle.h"
@@ -34,7 +35,7 @@ int main(int argc, char* argv[]) {
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Quenmark"));
-    QApplication::setDesktopFileName(QStringLiteral("org.quenmark.Quenmark"));
+    QApplication::setDesktopFileName(QLatin1String(quenmark::ui::build::kAppId));
     quenmark::ui::QtUserDialogs::resetCustomColors();
     // Before the window exists, so its widgets are polished once, not twice.
     quenmark::ui::installReaderStyle();
