@@ -23,11 +23,6 @@ constexpr std::array<const char*, kImageCount> kFiles{
     "previous", "next", "select", "random", "flash", "print",   "save",  "copy",
     "find",     "link", "online", "colour", "font",  "comment", "about", "readme"};
 
-void ensureResources() {
-    static const bool done = (initIconResources(), true);
-    (void)done;
-}
-
 // Takes the picture drawn at build time where there is one, and otherwise parses its SVG
 // only when first drawn: most pictures sit in menus that a session may never open, and
 // parsing them showed in start-up time.
@@ -71,7 +66,7 @@ private:
 
     const QIcon& icon() {
         if (!icon_) {
-            ensureResources();
+            ensurePictureResources();
             icon_ = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name_)));
         }
         return *icon_;
@@ -84,6 +79,11 @@ private:
 };
 
 } // namespace
+
+void ensurePictureResources() {
+    static const bool done = (initIconResources(), true);
+    (void)done;
+}
 
 QIcon imageListIcon(int index) {
     if (index < 0 || index >= kImageCount)

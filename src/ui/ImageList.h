@@ -8,5 +8,7 @@ inline constexpr int kImageCount = 16;
 
 QIcon imageListIcon(int index); // a null icon for an index outside the list
 QIcon programIcon();
+// Makes the pictures' SVG files (":/icons/...") readable; once is enough, more do nothing.
+void ensurePictureResources();
 
 } // namespace quenmark::ui

@@ -50,6 +50,8 @@ TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
 
 TForm1::TForm1(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Before the window's widgets exist, so that they are polished once, not twice.
+    installReaderStyle();
     if (options_.dialogs) {
         dialogs_ = options_.dialogs;
     } else {
@@ -296,7 +298,6 @@ void TForm1::buildSystemMenu() {
 
 void TForm1::FormCreate() {
     applySettings(settings::loadSettings(settingsFile()));
-    installReaderStyle();
     if (options_.seedFromClock)
         reader_->random().seed(static_cast<std::uint32_t>(std::time(nullptr)));
     reader_->randomVerse();

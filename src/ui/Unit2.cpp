@@ -2,6 +2,7 @@
 
 #include "ui/BuildSettings.h"
 #include "ui/CommandTable.h"
+#include "ui/ImageList.h"
 #include "ui/LinePrompt.h"
 #include "ui/Unit1.h"
 
@@ -15,11 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <qdrawutil.h>
-
-// NOTE: resources linked from a static library are dropped unless initialised by name.
-static void initAboutResources() {
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace quenmark::ui {
 
@@ -42,7 +38,7 @@ protected:
 };
 
 QPixmap aboutPicture(QSize size, qreal ratio) {
-    initAboutResources();
+    ensurePictureResources();
     // Through Qt's SVG image plugin, like the window's pictures, so that the SVG library is
     // loaded when the box first opens, not at every start. The whole drawing fills the
     // frame, whatever its proportions.
