@@ -2,8 +2,8 @@
 // the whole-book view, Find Next over the whole book, save, the settings at start and exit,
 // and the flash timer's accuracy.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
 #include "ui/CommandSet.h"
@@ -72,12 +72,7 @@ BaselineView& baselineView() {
 }
 
 QString wholeBookText() {
-    QString text;
-    for (std::string_view line : book::wholeBookLines()) {
-        text += QString::fromStdString(book::windows1252ToUtf8(line));
-        text += QLatin1Char('\n');
-    }
-    return text;
+    return quenmark::testing::joinedLines(book::wholeBookLines()) + QLatin1Char('\n');
 }
 
 // Until the window has painted what the command changed.
@@ -108,7 +103,7 @@ void baseline_whole_book_cursor_inserts(benchmark::State& state) {
     QTextEdit& view = baselineView().view;
     std::vector<QString> lines;
     for (std::string_view line : book::wholeBookLines())
-        lines.push_back(QString::fromStdString(book::windows1252ToUtf8(line)));
+        lines.push_back(quenmark::testing::decodedLine(line));
     for (auto _ : state) {
         view.clear();
         QTextCursor cursor(view.document());

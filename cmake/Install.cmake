@@ -5,7 +5,6 @@ if(NOT QUENMARK_BUILD_UI)
   return()
 endif()
 
-set(QUENMARK_APP_ID "org.quenmark.Quenmark")
 set(QUENMARK_HOMEPAGE_URL "https://quenmark.example/" CACHE STRING "Home page named in the AppStream metainfo")
 set(QUENMARK_SCREENSHOT_URL "https://quenmark.example/screenshot.png"
     CACHE STRING "Screenshot named in the AppStream metainfo")
@@ -51,6 +50,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/src/ui/icons/quenmark.svg"
 # The entry's Path= must name the folder under the prefix chosen at install time
 # (cmake --install --prefix, or /usr inside the Debian package), not at configure time.
 install(CODE "
+  set(QUENMARK_APP_ID \"${QUENMARK_APP_ID}\")
   set(QUENMARK_README_DIR \"\${CMAKE_INSTALL_PREFIX}/${QUENMARK_README_DESTINATION}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/packaging/${QUENMARK_APP_ID}.desktop.in\"
                  \"${PROJECT_BINARY_DIR}/packaging/install/${QUENMARK_APP_ID}.desktop\" @ONLY)

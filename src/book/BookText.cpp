@@ -3,12 +3,14 @@
 #include "book/BookData.h"
 
 #include <array>
+#include <type_traits>
 
 namespace quenmark::book {
 
 namespace {
 
-constexpr std::array<int, kChapterCount> kVerseCounts{66, 79, 75};
+static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(data::kVerseCounts)>> ==
+              kChapterCount);
 constexpr std::array<std::string_view, kChapterCount> kNumerals{"I,", "II,", "III,"};
 constexpr std::array<std::string_view, kChapterCount> kChapterHeadings{"Chapter One", "Chapter Two",
                                                                        "Chapter Three"};
@@ -20,7 +22,7 @@ bool validChapter(int chapter) {
 } // namespace
 
 int verseCount(int chapter) {
-    return validChapter(chapter) ? kVerseCounts[chapter] : 0;
+    return validChapter(chapter) ? data::kVerseCounts[chapter] : 0;
 }
 
 std::span<const std::string_view> chapterLines(int chapter) {

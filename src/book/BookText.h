@@ -10,7 +10,7 @@ namespace quenmark::book {
 
 inline constexpr int kChapterCount = 3;
 
-// 66, 79 or 75; 0 for an index outside the book.
+// The verses of a chapter, as counted in its text; 0 for an index outside the book.
 int verseCount(int chapter);
 
 // The stored line of a chapter's list; the empty text outside the list.

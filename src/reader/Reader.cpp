@@ -48,7 +48,8 @@ void Reader::firstVerse() {
 }
 
 void Reader::lastVerse() {
-    jumpTo({2, book::verseCount(2) - 1});
+    const int lastChapter = book::kChapterCount - 1;
+    jumpTo({lastChapter, book::verseCount(lastChapter) - 1});
 }
 
 void Reader::randomVerse() {

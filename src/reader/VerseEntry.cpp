@@ -1,6 +1,7 @@
 #include "reader/VerseEntry.h"
 
 #include "book/BookText.h"
+#include "reader/TypedText.h"
 #include "settings/IntegerText.h"
 
 #include <string>
@@ -35,7 +36,7 @@ std::optional<Position> parseVerseReference(std::string_view text) {
     if (comma == std::string::npos)
         return std::nullopt;
     const std::string_view chapterPart = std::string_view(lower).substr(0, comma);
-    const std::string_view versePart = std::string_view(lower).substr(comma + 1, 255);
+    const std::string_view versePart = std::string_view(lower).substr(comma + 1, kMaxTypedLength);
     const int verse = settings::convertInteger(versePart, 1);
 
     int chapter = -1;

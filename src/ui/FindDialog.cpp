@@ -1,5 +1,7 @@
 #include "ui/FindDialog.h"
 
+#include "reader/TypedText.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +32,7 @@ FindDialog::FindDialog(QWidget* parent)
     auto* label = new QLabel(tr("Fi&nd what:"), this);
     label->setBuddy(text_);
     text_->setObjectName(QStringLiteral("findText"));
-    text_->setMaxLength(255);
+    text_->setMaxLength(reader::kMaxTypedLength);
     matchCase_->setObjectName(QStringLiteral("matchCase"));
     wholeWord_->setObjectName(QStringLiteral("wholeWord"));
     auto* up = new QRadioButton(tr("&Up"), this);

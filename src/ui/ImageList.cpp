@@ -18,10 +18,6 @@ namespace quenmark::ui {
 
 namespace {
 
-void ensureResources() {
-    static const bool done = (initIconResources(), true);
-    (void)done;
-}
 
 // Takes the picture drawn at build time where there is one, and otherwise parses its SVG
 // only when first drawn: most pictures sit in menus that a session may never open, and
@@ -66,7 +62,7 @@ private:
 
     const QIcon& icon() {
         if (!icon_) {
-            ensureResources();
+            ensurePictureResources();
             icon_ = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name_)));
         }
         return *icon_;
@@ -79,6 +75,11 @@ private:
 };
 
 } // namespace
+
+void ensurePictureResources() {
+    static const bool done = (initIconResources(), true);
+    (void)done;
+}
 
 QIcon imageListIcon(Picture picture) {
     const int index = static_cast<int>(picture);

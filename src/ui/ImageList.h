@@ -8,5 +8,7 @@ namespace quenmark::ui {
 
 QIcon imageListIcon(Picture picture); // a null icon for Picture::None
 QIcon programIcon();
+// Makes the pictures' SVG files (":/icons/...") readable; once is enough, more do nothing.
+void ensurePictureResources();
 
 } // namespace quenmark::ui

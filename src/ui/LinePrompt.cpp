@@ -1,5 +1,7 @@
 #include "ui/LinePrompt.h"
 
+#include "reader/TypedText.h"
+
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -31,7 +33,7 @@ LinePrompt::LinePrompt(QWidget* parent, const QString& caption, const QString& l
 
     edit_->setObjectName(QStringLiteral("edit"));
     edit_->setAccessibleName(label);
-    edit_->setMaxLength(maxTextLength);
+    edit_->setMaxLength(reader::kMaxTypedLength);
     edit_->setText(initialText);
     edit_->selectAll();
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * 40);

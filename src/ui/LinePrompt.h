@@ -1,6 +1,6 @@
 #pragma once
-// The one-line prompt: a caption, a label and one edit box of at most 255
-// characters, answered with OK (Enter) or Cancel (Esc, close box).
+// The one-line prompt: a caption, a label and one edit box of at most
+// reader::kMaxTypedLength characters, answered with OK (Enter) or Cancel (Esc, close box).
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -22,8 +22,6 @@ inline Qt::WindowFlags fixedDialogFlags() {
 class LinePrompt : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int maxTextLength = 255;
-
     LinePrompt(QWidget* parent, const QString& caption, const QString& label,
                const QString& initialText);
 

@@ -270,7 +270,7 @@ QString saveStartFolder(const QStringList& folders) {
     return folders.isEmpty() ? QString() : folders.constLast();
 }
 
-std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName) {
+std::optional<QString> QtUserDialogs::askSaveFile(const QString& previousName) {
     const QtDialogSettingsOff guard;
     QFileDialog dialog(window_, QObject::tr("Save As"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -289,10 +289,7 @@ std::optional<QString> QtUserDialogs::chooseSaveFile(const QString& previousName
         dialog.selectFile(previousName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QFileInfo chosen(dialog.selectedFiles().constFirst());
-    // Where the user saved is where relative names (the read-me file) are looked up next.
-    QDir::setCurrent(chosen.absolutePath());
-    return chosen.absoluteFilePath();
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
 }
 
 bool QtUserDialogs::choosePrinter(QPrinter& printer) {

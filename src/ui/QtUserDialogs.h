@@ -21,13 +21,15 @@ public:
     void errorBox(const QString& text) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
-    std::optional<QString> chooseSaveFile(const QString& previousName) override;
     bool choosePrinter(QPrinter& printer) override;
     void openExternally(const QString& urlOrPath) override;
 
     // Empties the colour dialog's 16 custom colours, which Qt would otherwise
     // bring back from an earlier run. The constructor calls it.
     static void resetCustomColors();
+
+protected:
+    std::optional<QString> askSaveFile(const QString& previousName) override;
 
 private:
     QWidget* window_;

@@ -49,6 +49,8 @@ TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
 
 TForm1::TForm1(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)) {
+    // Before the window's widgets exist, so that they are polished once, not twice.
+    installReaderStyle();
     if (options_.dialogs) {
         dialogs_ = options_.dialogs;
     } else {
@@ -140,8 +142,10 @@ void TForm1::buildDisplay() {
     main_ = new DisplayArea(bg_);
     main_->setObjectName(QStringLiteral("main"));
     main_->setAccessibleName(tr("Verse text"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(-fontHeight_);
+    // A first run's look until the settings file is read.
+    const settings::Settings firstRun;
+    QFont font(QString::fromStdString(firstRun.fontName));
+    setPointSize(font, firstRun.fontSize);
     main_->setDisplayFont(font);
     main_->setContextMenuPolicy(Qt::CustomContextMenu);
     inside->addWidget(main_);
@@ -244,7 +248,6 @@ void TForm1::buildKeys() {
 
 void TForm1::FormCreate() {
     applySettings(settings::loadSettings(settingsFile()));
-    installReaderStyle();
     if (options_.seedFromClock)
         reader_->random().seed(static_cast<std::uint32_t>(std::time(nullptr)));
     reader_->randomVerse();

@@ -152,7 +152,7 @@ private:
     // The outer place and size asked for by the settings, until the frame is known.
     QPoint outerPos_;
     QSize outerSize_;
-    int fontHeight_ = -16;
+    int fontHeight_ = 0;
     // The size in points last given, kept as given: beyond the pixel heights an int holds,
     // the height would read back as another size.
     std::optional<int> givenPoints_;

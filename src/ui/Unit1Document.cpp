@@ -8,7 +8,6 @@
 #include "ui/Unit1.h"
 #include "ui/UserDialogs.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -100,7 +99,6 @@ void TForm1::Save1Click() {
             QStringLiteral("Cannot write file %1: %2").arg(*chosen, file.errorString()));
 
     const QFileInfo saved(*chosen);
-    QDir::setCurrent(saved.absolutePath());
     dialogs_->plainMessage(QStringLiteral("File saved as ") + saved.absoluteFilePath());
 }
 

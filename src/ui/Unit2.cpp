@@ -1,8 +1,8 @@
 #include "ui/Unit2.h"
 
 #include "ui/BuildSettings.h"
+#include "ui/ImageList.h"
 #include "ui/LinePrompt.h"
-#include "ui/PictureNames.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -13,11 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <qdrawutil.h>
-
-// NOTE: resources linked from a static library are dropped unless initialised by name.
-static void initAboutResources() {
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace quenmark::ui {
 
@@ -40,7 +35,7 @@ protected:
 };
 
 QPixmap aboutPicture(QSize size, qreal ratio) {
-    initAboutResources();
+    ensurePictureResources();
     // Through Qt's SVG image plugin, like the window's pictures, so that the SVG library is
     // loaded when the box first opens, not at every start. The whole drawing fills the
     // frame, whatever its proportions.

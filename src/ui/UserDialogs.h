@@ -4,6 +4,8 @@
 #include "reader/Ports.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -20,7 +22,8 @@ struct FontChoice {
 
 class UserDialogs : public reader::Prompter {
 public:
-    // Prompter::askLine: the one-line prompt (255 characters, text preselected).
+    // Prompter::askLine: the one-line prompt (reader::kMaxTypedLength characters, text
+    // preselected).
 
     // Plain message box: application title as caption, no icon, one OK.
     virtual void plainMessage(const QString& text) = 0;
@@ -35,11 +38,20 @@ public:
     // Full path of the file to save, or nothing on cancel. On OK the process's
     // current directory becomes that file's directory (relative names such as the
     // read-me file are looked up there next).
-    virtual std::optional<QString> chooseSaveFile(const QString& previousName) = 0;
+    std::optional<QString> chooseSaveFile(const QString& previousName) {
+        std::optional<QString> chosen = askSaveFile(previousName);
+        if (chosen)
+            QDir::setCurrent(QFileInfo(*chosen).absolutePath());
+        return chosen;
+    }
     // Shows the print dialog for printer; false on cancel.
     virtual bool choosePrinter(QPrinter& printer) = 0;
     // Opens a file or web address with the desktop's default handler; throws when none can.
     virtual void openExternally(const QString& urlOrPath) = 0;
+
+protected:
+    // The save dialog itself: the file chosen, or nothing on cancel.
+    virtual std::optional<QString> askSaveFile(const QString& previousName) = 0;
 };
 
 } // namespace quenmark::ui

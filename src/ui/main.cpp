@@ -1,7 +1,6 @@
 #include "settings/SettingsLocation.h"
+#include "ui/BuildSettings.h"
 #include "ui/PlatformChoice.h"
-#include "ui/QtUserDialogs.h"
-#include "ui/ReaderStyle.h"
 #include "ui/ShutdownSignals.h"
 #include "ui/Unit1.h"
 
@@ -34,10 +33,7 @@ int main(int argc, char* argv[]) {
     if (platformChosen)
         qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Quenmark"));
-    QApplication::setDesktopFileName(QStringLiteral("org.quenmark.Quenmark"));
-    quenmark::ui::QtUserDialogs::resetCustomColors();
-    // Before the window exists, so its widgets are polished once, not twice.
-    quenmark::ui::installReaderStyle();
+    QApplication::setDesktopFileName(QLatin1String(quenmark::ui::build::kAppId));
 
     // Outlives the window, so that a signal during the final save is no default death.
     quenmark::ui::ShutdownSignals shutdownSignals;

@@ -1,4 +1,6 @@
 // The build refuses a broken text with a message naming file, line and fault.
+#include "testing/TempFolder.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -49,18 +51,16 @@ void spill(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class BookGen : public ::testing::Test {
+// Each SetUp puts the shipped text back into the test's folder.
+class BookGen : public quenmark::testing::TempFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bookgen-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        TempFolderTest::SetUp();
         for (const char* name : {"heading.txt", "ch1.txt", "ch2.txt", "ch3.txt", "comment.txt"})
-            fs::copy_file(fs::path(QUENMARK_BOOK_DIR) / name, dir / name);
+            fs::copy_file(fs::path(QUENMARK_BOOK_DIR) / name, dir / name,
+                          fs::copy_options::overwrite_existing);
+        fs::remove(dir / "out.cpp");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Replaces the first occurrence of `from` in a file.
     void edit(const char* file, const std::string& from, const std::string& to) {
@@ -71,7 +71,7 @@ protected:
         spill(dir / file, text);
     }
 
-    fs::path dir;
+    const fs::path dir = dir_;
 };
 
 } // namespace
@@ -115,6 +115,16 @@ TEST_F(BookGen, RefusesAWrongLineCount) {
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.output.find("ch1.txt:70: holds 70 lines, expected 69"), std::string::npos)
         << result.output;
+}
+
+TEST_F(BookGen, CountsTheVersesEachChapterHolds) {
+    const std::string text = slurp(dir / "ch2.txt");
+    const auto lastVerse = text.find("\n79. ");
+    ASSERT_NE(lastVerse, std::string::npos);
+    spill(dir / "ch2.txt", text.substr(0, lastVerse + 1));
+    const auto result = runBookgen(dir);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(slurp(dir / "out.cpp").find("kVerseCounts{66, 78, 75}"), std::string::npos);
 }
 
 TEST_F(BookGen, RefusesAMissingFile) {

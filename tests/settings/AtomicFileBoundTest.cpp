@@ -1,6 +1,6 @@
 // The read bound, on every platform's atomic write.
-#include "TempFolder.h"
 #include "settings/AtomicFile.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,6 +8,8 @@
 
 namespace quenmark::settings {
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include "settings/AtomicFile.h"
 
 #include "OtherUsers.h"
-#include "TempFolder.h"
 #include "settings/FileCalls.h"
+#include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +14,8 @@
 
 namespace quenmark::settings {
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

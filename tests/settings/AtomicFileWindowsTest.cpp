@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "settings/AtomicFile.h"
+#include "testing/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 
 namespace quenmark::settings {
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

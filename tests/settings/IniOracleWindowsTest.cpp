@@ -1,10 +1,10 @@
 // Windows' own private-profile functions are the reference for the settings file's format:
 // each case reads or writes a file through them and through our INI code and compares. Where
 // the settings file's rules differ from those functions on purpose, the case says how.
-#include "TempFolder.h"
 #include "settings/IniFile.h"
 #include "settings/IntegerText.h"
 #include "settings/Settings.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -12,6 +12,8 @@
 
 namespace quenmark::settings {
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,16 @@
 #include "settings/SettingsLocation.h"
 
 #include "OtherUsers.h"
-#include "TempFolder.h"
 #include "settings/FolderTrust.h"
+#include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace quenmark::settings {
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

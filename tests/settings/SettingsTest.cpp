@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
-#include "TempFolder.h"
 #include "settings/ExitSave.h"
+#include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +32,8 @@ void PrintTo(const Settings& s, std::ostream* out) {
 }
 
 namespace {
+
+using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 

@@ -30,8 +30,8 @@
 //   quenmark_system_driver ink FILE...
 //       For each image, the number of pixels that are not white.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
 #include "reader/Reader.h"
+#include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"
 #include "ui/CommandSet.h"
@@ -69,7 +69,7 @@ namespace {
 
 // Records what the user would be told; Print's dialog answers as told, or is the real
 // one answered by chooseARange.
-struct Dialogs : testing::FakeDialogs {
+struct Dialogs : ui::testing::FakeDialogs {
     QPrinter* printer = nullptr;
     QtUserDialogs* real = nullptr;
     bool rangeChosen = false;
@@ -140,8 +140,7 @@ int fewestPages(const QPrinter& printer, const QFont& font) {
 }
 
 QString shownLine(int chapter, int verse) {
-    return QString::fromStdString(book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)))
-        .trimmed();
+    return quenmark::testing::decodedLine(book::verseDisplayLine(chapter, verse)).trimmed();
 }
 
 // The verse before the shortest pair of verses that follow each other in a chapter,
@@ -180,7 +179,7 @@ bool writeBookText(const QDir& work) {
     if (!expected.open(QIODevice::WriteOnly))
         return false;
     for (std::string_view line : book::wholeBookLines())
-        expected.write(QByteArray::fromStdString(book::windows1252ToUtf8(line)) + '\n');
+        expected.write(quenmark::testing::decodedLine(line).toUtf8() + '\n');
     return true;
 }
 
@@ -292,8 +291,8 @@ int main(int argc, char** argv) {
     const QDir work(args[2]);
 
     Dialogs dialogs;
-    TForm1 form(
-        testing::testOptions(work.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
+    TForm1 form(ui::testing::testOptions(
+        work.filePath(QStringLiteral("Quenmark.ini")).toStdString(), dialogs));
     form.show();
 
     QtUserDialogs realDialogs(&form);

@@ -20,7 +20,9 @@ victim="$work/victim.ini"
 mkdir -m 1777 "$bin"
 mkdir "$home" "$bin/platforms" "$bin/styles" "$bin/imageformats"
 cp "$program" "$bin/quenmark"
-cp "$module" "$bin/libquenmark-print.so"
+# Under the name the program looks for.
+planted="$bin/$(basename "$module")"
+cp "$module" "$planted"
 printf '[Other]\nKeep=1\n' >"$victim"
 ln -s "$victim" "$bin/Quenmark.ini"
 if [ "$(id -u)" -eq 0 ]; then
@@ -67,7 +69,7 @@ sleep 0.3
 xdotool key --clearmodifiers p
 wait_for_window '^quenmark$' # the error box
 sleep 0.3
-grep -qF "$bin/libquenmark-print.so" "/proc/$driver_pid/maps" && fail "the planted print module was loaded"
+grep -qF "$planted" "/proc/$driver_pid/maps" && fail "the planted print module was loaded"
 xdotool key --clearmodifiers Return
 sleep 0.3
 kill -s TERM "$driver_pid"

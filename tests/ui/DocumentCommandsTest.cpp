@@ -1,8 +1,8 @@
 // Whole book, commentary, find, print, save, select all and copy, driven through
 // the main window with the dialogs answered by a fake.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
 #include "testing/AsNobody.h"
+#include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
 #include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
@@ -40,6 +40,7 @@
 using namespace quenmark;
 using namespace quenmark::ui;
 using quenmark::as_nobody::whereRefusable;
+using quenmark::testing::decodedLine;
 using quenmark::ui::testing::WindowTest;
 
 namespace {
@@ -57,14 +58,10 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-QString decode(std::string_view line) {
-    return QString::fromStdString(book::windows1252ToUtf8(line));
-}
-
 QStringList wholeBook() {
     QStringList lines;
     for (std::string_view line : book::wholeBookLines())
-        lines << decode(line);
+        lines << decodedLine(line);
     return lines;
 }
 
@@ -157,7 +154,7 @@ TEST_F(DocumentCommandsTest, WholeBookAtTheTopAndCommentaryWithTheCaretAtItsEnd)
     const auto position = form->reader().position();
     QStringList commentary;
     for (std::string_view line : book::commentaryLines())
-        commentary << decode(line);
+        commentary << decodedLine(line);
 
     run(Command::TheComment1);
     EXPECT_EQ(shown(), crlfText(commentary));
@@ -489,8 +486,8 @@ TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {
     emit form->findChild<FlashTimer*>(QStringLiteral("Timer1"))->timeout();
     EXPECT_TRUE(form->reader().flashOn());
     EXPECT_NE(form->reader().position().verse, position.verse);
-    EXPECT_EQ(shown(), decode(book::verseDisplayLine(form->reader().position().chapter,
-                                                     form->reader().position().verse)) +
+    EXPECT_EQ(shown(), decodedLine(book::verseDisplayLine(form->reader().position().chapter,
+                                                          form->reader().position().verse)) +
                            QStringLiteral("\r\n"));
 }
 

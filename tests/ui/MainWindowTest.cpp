@@ -1,7 +1,7 @@
 // The main window driven by object names, with the dialogs answered by a fake.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
 #include "settings/Settings.h"
+#include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
 #include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
@@ -56,9 +56,7 @@ protected:
 
     static std::string shown(TForm1& form) { return form.display().plainText().toStdString(); }
     static std::string verseText(int chapter, int verse) {
-        return QString::fromUtf8(
-                   book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)).c_str())
-            .toStdString();
+        return quenmark::testing::decodedLine(book::verseDisplayLine(chapter, verse)).toStdString();
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "RunTool.h"
 #include "book/BookText.h"
-#include "book/Windows1252.h"
+#include "testing/BookQtText.h"
 #include "ui/LayoutLimit.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace {
 void fillWithWholeBook(QTextDocument& document) {
     QString text;
     for (std::string_view line : quenmark::book::wholeBookLines()) {
-        text += QString::fromStdString(quenmark::book::windows1252ToUtf8(line));
+        text += quenmark::testing::decodedLine(line);
         text += QChar::ParagraphSeparator;
     }
     QTextCursor(&document).insertText(text);

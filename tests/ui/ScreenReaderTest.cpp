@@ -1,7 +1,7 @@
 // What a screen reader learns from the main window: clean names, each new text
 // as a description change of the focused widget, and safe answers to stale offsets.
 #include "book/BookText.h"
-#include "book/Windows1252.h"
+#include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
 #include "ui/CommandSet.h"
 #include "ui/DisplayArea.h"
@@ -44,8 +44,7 @@ protected:
     }
 
     static QString verse(int chapter, int verse) {
-        return QString::fromStdString(
-            book::windows1252ToUtf8(book::verseDisplayLine(chapter, verse)));
+        return quenmark::testing::decodedLine(book::verseDisplayLine(chapter, verse));
     }
 
     std::unique_ptr<TForm1> form;
@@ -55,10 +54,8 @@ TEST_F(ScreenReaderTest, TheFocusedWidgetDescribesEachNewText) {
     auto* panel = form->findChild<QWidget*>("bg");
     ASSERT_EQ(QApplication::focusWidget(), panel);
     form->reader().setPosition({1, 4});
-    const QString heading =
-        QString::fromStdString(book::windows1252ToUtf8(book::wholeBookLines().front()));
-    const QString notes =
-        QString::fromStdString(book::windows1252ToUtf8(book::commentaryLines().front()));
+    const QString heading = quenmark::testing::decodedLine(book::wholeBookLines().front());
+    const QString notes = quenmark::testing::decodedLine(book::commentaryLines().front());
     struct Step {
         const char* what;
         std::function<void()> run;

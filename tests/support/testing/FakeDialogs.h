@@ -7,8 +7,6 @@
 #include "ui/UserDialogs.h"
 
 #include <QColor>
-#include <QDir>
-#include <QFileInfo>
 #include <QtGlobal>
 #include <deque>
 #include <functional>
@@ -80,14 +78,11 @@ struct FakeDialogs : UserDialogs {
         record(fontRequests, initial);
         return next(fontAnswers, std::optional<FontChoice>());
     }
-    // Like the real dialog, an answer moves the current directory to the file's folder.
-    std::optional<QString> chooseSaveFile(const QString& previousName) override {
+    // As with the real dialog, UserDialogs moves the current directory to an answer's folder.
+    std::optional<QString> askSaveFile(const QString& previousName) override {
         called("chooseSaveFile");
         record(saveRequests, previousName);
-        auto answer = next(saveAnswers, everySave);
-        if (answer)
-            QDir::setCurrent(QFileInfo(*answer).absolutePath());
-        return answer;
+        return next(saveAnswers, everySave);
     }
     bool choosePrinter(QPrinter&) override {
         called("choosePrinter");

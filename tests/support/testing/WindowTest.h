@@ -2,10 +2,11 @@
 // The set-up of a test of the main window: a folder of its own with the settings file in
 // it, the dialogs answered by a fake, and a way to press keys.
 #include "testing/FakeDialogs.h"
+#include "testing/TempFolder.h"
 #include "testing/WindowTesting.h"
 #include "ui/Unit1.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace quenmark::ui::testing {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()) << "no temporary folder"; }
 
     // A new window on this test's settings file and dialogs.
     std::unique_ptr<TForm1> newForm() {
@@ -36,9 +37,9 @@ protected:
         return text.str();
     }
 
-    QTemporaryDir dir;
-    std::filesystem::path settingsFile =
-        std::filesystem::path(dir.path().toStdString()) / "Quenmark.ini";
+    quenmark::testing::TempFolder folder;
+    QDir dir{QString::fromStdString(folder.path().string())}; // the same folder, for Qt
+    std::filesystem::path settingsFile = folder.path() / "Quenmark.ini";
     FakeDialogs dialogs;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh folder per test, removed with everything in it afterwards, even where a test took
+// A fresh folder for a test, removed with everything in it afterwards, even where the test took
 // away its permissions.
 #include <cstdlib>
 #include <filesystem>
@@ -11,36 +11,54 @@
 #endif
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::testing {
 
-class TempFolderTest : public testing::Test {
-protected:
-    void SetUp() override {
+// The folder lives as long as the object; path() is empty when it could not be made.
+class TempFolder {
+public:
+    TempFolder() {
 #ifdef _WIN32
         // No mkdtemp: creating a folder fails when the name is taken, so try fresh names.
         std::random_device random;
-        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
             const auto candidate = std::filesystem::temp_directory_path() /
-                                   ("quenmark-settings-" + std::to_string(random()));
+                                   ("quenmark-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(candidate))
-                dir_ = candidate;
+                path_ = candidate;
         }
-        ASSERT_FALSE(dir_.empty());
 #else
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "quenmark-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+            (std::filesystem::temp_directory_path() / "quenmark-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
 #endif
     }
-    void TearDown() override {
+    ~TempFolder() {
+        if (path_.empty())
+            return;
         std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(dir_, ignored);
+        std::filesystem::remove_all(path_, ignored);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const {
+        return path_;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A fixture with a fresh folder, dir_, for each test, and the file work its tests share.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary folder"; }
 
     static void writeFile(const std::filesystem::path& file, std::string_view bytes) {
         std::ofstream out(file, std::ios::binary);
@@ -58,7 +76,11 @@ protected:
         return names;
     }
 
-    std::filesystem::path dir_;
+private:
+    TempFolder folder_;
+
+protected:
+    std::filesystem::path dir_ = folder_.path();
 };
 
-} // namespace quenmark::settings
+} // namespace quenmark::testing
