@@ -10,7 +10,7 @@ set(QUENMARK_SCREENSHOT_URL "https://quenmark.example/screenshot.png"
     CACHE STRING "Screenshot named in the AppStream metainfo")
 
 install(TARGETS quenmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The program finds it there relative to its own folder (src/ui/BuildSettings.h.in).
+# The program finds it there relative to its own folder (src/ui/base/BuildSettings.h.in).
 install(TARGETS quenmark_print LIBRARY DESTINATION ${QUENMARK_MODULE_DESTINATION})
 
 # The program opens readme.txt from its working folder; the desktop entry starts it there.
@@ -43,7 +43,7 @@ configure_file("${PROJECT_SOURCE_DIR}/packaging/${QUENMARK_APP_ID}.metainfo.xml.
                "${PROJECT_BINARY_DIR}/packaging/${QUENMARK_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/packaging/${QUENMARK_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
-install(FILES "${PROJECT_SOURCE_DIR}/src/ui/icons/quenmark.svg"
+install(FILES "${PROJECT_SOURCE_DIR}/src/ui/pictures/icons/quenmark.svg"
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps"
         RENAME "${QUENMARK_APP_ID}.svg")
 

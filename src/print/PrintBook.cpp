@@ -1,6 +1,6 @@
 #include "print/PrintBook.h"
 
-#include "ui/LayoutLimit.h"
+#include "LayoutLimit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // The print module's entry: Qt creates one instance when the program loads the module.
-#include "ui/PrintService.h"
+#include "print/PrintService.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 // Linked with the program's own main: once the window is up, runs a fixed series of its
 // commands through their menu items, as clicks would, and ends with Exit. Used to run the
 // whole program under a memory checker without anyone at the keyboard.
-#include "ui/Commands.h"
+#include "Commands.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // The Options menu driven through the main window, the dialogs answered by a fake.
+#include "CommandSet.h"
+#include "DisplayArea.h"
+#include "QtUserDialogs.h"
+#include "Unit1.h"
 #include "settings/Settings.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandSet.h"
-#include "ui/DisplayArea.h"
-#include "ui/QtUserDialogs.h"
-#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

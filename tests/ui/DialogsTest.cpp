@@ -1,7 +1,7 @@
+#include "ErrorReport.h"
+#include "LinePrompt.h"
+#include "QtUserDialogs.h"
 #include "testing/FakeDialogs.h"
-#include "ui/ErrorReport.h"
-#include "ui/LinePrompt.h"
-#include "ui/QtUserDialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,8 +1,8 @@
-#include "ui/DisplayArea.h"
+#include "DisplayArea.h"
 
+#include "Colors.h"
 #include "RunTool.h"
 #include "book/BookText.h"
-#include "ui/Colors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/DocumentPositions.h"
+#include "DocumentPositions.h"
 
 #include <QStringList>
 #include <QTextCursor>

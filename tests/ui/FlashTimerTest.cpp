@@ -1,4 +1,4 @@
-#include "ui/FlashTimer.h"
+#include "FlashTimer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // zoom: the whole book, the commentary, Find and Save finish, and the size given is the size
 // kept. A size the layout cannot hold makes Qt loop for ever, so this program runs under a
 // CTest time limit: a hang fails there.
+#include "CommandSet.h"
+#include "DisplayArea.h"
+#include "LayoutLimit.h"
+#include "Unit1.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandSet.h"
-#include "ui/DisplayArea.h"
-#include "ui/LayoutLimit.h"
-#include "ui/Unit1.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,11 +1,11 @@
 // The Help menu and the About box, driven through the main window with the
 // dialogs answered by a fake.
+#include "BuildSettings.h"
+#include "CommandSet.h"
+#include "ImageList.h"
+#include "Unit1.h"
+#include "Unit2.h"
 #include "testing/WindowTest.h"
-#include "ui/BuildSettings.h"
-#include "ui/CommandSet.h"
-#include "ui/ImageList.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 
 #include <QAction>
 #include <QApplication>

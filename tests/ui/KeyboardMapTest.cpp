@@ -1,4 +1,4 @@
-#include "ui/KeyboardMap.h"
+#include "KeyboardMap.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,15 +1,15 @@
 // The main window driven by object names, with the dialogs answered by a fake.
+#include "CommandSet.h"
+#include "DisplayArea.h"
+#include "FlashTimer.h"
+#include "ShortcutMenu.h"
+#include "Unit1.h"
+#include "WindowMenu.h"
+#include "WrappingMenuBar.h"
 #include "book/BookText.h"
 #include "settings/Settings.h"
 #include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
-#include "ui/CommandSet.h"
-#include "ui/DisplayArea.h"
-#include "ui/FlashTimer.h"
-#include "ui/ShortcutMenu.h"
-#include "ui/Unit1.h"
-#include "ui/WindowMenu.h"
-#include "ui/WrappingMenuBar.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The window's pictures: those drawn at build time are what the SVG gives at run time, and
 // the sizes and modes not drawn ahead still come from the SVG.
-#include "ui/ImageList.h"
-#include "ui/PictureRim.h"
-#include "ui/PrerenderedPictures.h"
+#include "ImageList.h"
+#include "PictureRim.h"
+#include "PrerenderedPictures.h"
 
 #include <QDir>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "ui/PlatformChoice.h"
+#include "PlatformChoice.h"
 
 #include <gtest/gtest.h>
 #include <vector>

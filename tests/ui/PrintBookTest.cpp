@@ -1,9 +1,9 @@
 #include "print/PrintBook.h"
 
+#include "LayoutLimit.h"
 #include "RunTool.h"
 #include "book/BookText.h"
 #include "testing/BookQtText.h"
-#include "ui/LayoutLimit.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/ShutdownSignals.h"
+#include "ShutdownSignals.h"
 
 #include <QTest>
 #include <algorithm>

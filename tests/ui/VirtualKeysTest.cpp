@@ -1,4 +1,4 @@
-#include "ui/VirtualKeys.h"
+#include "VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

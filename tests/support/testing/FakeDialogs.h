@@ -3,8 +3,8 @@
 // An empty queue answers with the standing answer, which is Cancel unless set.
 // Silent, for benchmarks and the system driver's long runs: nothing is recorded, so
 // that repeated commands do not grow it, and an error box ends the run.
-#include "ui/SystemOpener.h"
-#include "ui/UserDialogs.h"
+#include "SystemOpener.h"
+#include "UserDialogs.h"
 
 #include <QColor>
 #include <QtGlobal>

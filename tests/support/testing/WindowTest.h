@@ -1,10 +1,10 @@
 #pragma once
 // The set-up of a test of the main window: a folder of its own with the settings file in
 // it, the dialogs answered by a fake, and a way to press keys.
+#include "Unit1.h"
 #include "testing/FakeDialogs.h"
 #include "testing/TempFolder.h"
 #include "testing/WindowTesting.h"
-#include "ui/Unit1.h"
 
 #include <QDir>
 #include <filesystem>

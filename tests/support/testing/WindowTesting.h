@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the tests that build the main window offscreen.
-#include "ui/Unit1.h"
-#include "ui/UserDialogs.h"
+#include "Unit1.h"
+#include "UserDialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,0 +1,303 @@
+#include "QtUserDialogs.h"
+
+#include "ErrorReport.h"
+#include "LinePrompt.h"
+#include "SystemOpener.h"
+#include "print/PrintService.h"
+#include "print/PrintServiceLoader.h"
+#include "settings/SettingsLocation.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace quenmark::ui {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString title() {
+    return applicationTitle(QCoreApplication::applicationFilePath());
+}
+
+// NOTE: Qt keeps the colour dialog's custom colours and the file dialog's history,
+// last folder and view in its own settings file (QtProject.conf): read when a dialog
+// is built, written when it goes away. While this guard lives, that file is looked for
+// in a folder that cannot exist, so nothing earlier comes back and the write fails
+// quietly. Declare it before the dialog.
+class QtDialogSettingsOff {
+public:
+    QtDialogSettingsOff() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null/nowhere"));
+    }
+    ~QtDialogSettingsOff() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QtDialogSettingsOff(const QtDialogSettingsOff&) = delete;
+    QtDialogSettingsOff& operator=(const QtDialogSettingsOff&) = delete;
+};
+
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // fixes the box's size first
+        centreOnScreen(*this);
+    }
+};
+
+void showOkBox(QMessageBox& box) {
+    box.setWindowFlags(fixedDialogFlags() | (box.windowFlags() & Qt::WindowStaysOnTopHint));
+    // Message texts are data (file names, error messages), never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+// NOTE: Qt's font dialog looks for the initial style by a generic name ("Normal",
+// "Bold Italic") and otherwise selects the first style listed, which for a family
+// whose upright style is named "Roman" or "Book" can be bold italic. Naming the
+// style the font engine matches avoids that.
+QFont withMatchedStyleName(QFont font) {
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = font.family();
+    const QString matched = QFontInfo(font).styleName();
+    if (QFontDatabase::styles(family).contains(matched) &&
+        QFontDatabase::bold(family, matched) == (font.weight() > QFont::Normal) &&
+        QFontDatabase::italic(family, matched) == font.italic())
+        font.setStyleName(matched);
+    return font;
+}
+
+// Qt's font dialog has no colour choice: it is embedded here without its own
+// buttons, and a colour button joins its effects group.
+class FontColorDialog : public QDialog {
+public:
+    FontColorDialog(QWidget* parent, const FontChoice& initial)
+        : QDialog(parent), fonts_(new QFontDialog(this)), colorButton_(new QPushButton(this)),
+          color_(initial.color) {
+        setObjectName(QStringLiteral("FontDialog"));
+        setWindowTitle(tr("Font"));
+
+        fonts_->setObjectName(QStringLiteral("fonts"));
+        fonts_->setWindowFlags(Qt::Widget);
+        fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        fonts_->setCurrentFont(withMatchedStyleName(initial.font));
+        // The dialog shows a face it does not list as another one; unless the user
+        // picks a face, the one given comes back.
+        initialFamily_ = initial.font.family();
+        shownFamily_ = fonts_->currentFont().family();
+        fonts_->installEventFilter(this);
+        // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.
+        connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
+        connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
+
+        colorButton_->setObjectName(QStringLiteral("color"));
+        colorButton_->setText(tr("C&olour..."));
+        colorButton_->setAccessibleName(tr("Colour"));
+        colorButton_->setAutoDefault(false);
+        showColor();
+        connect(colorButton_, &QPushButton::clicked, this, [this] {
+            const QtDialogSettingsOff guard;
+            const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"),
+                                                         QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid()) {
+                color_ = chosen;
+                showColor();
+            }
+        });
+
+        auto* buttons = new QDialogButtonBox(this);
+        auto* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("ok"));
+        ok->setDefault(true);
+        buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)
+            ->setObjectName(QStringLiteral("cancel"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(fonts_);
+        if (auto* effects = effectsLayout())
+            effects->addWidget(colorButton_);
+        else
+            layout->addWidget(colorButton_, 0, Qt::AlignLeft);
+        layout->addWidget(buttons);
+    }
+
+    FontChoice choice() const {
+        QFont font = fonts_->currentFont();
+        // Style is bold or not, nothing finer; a style name ("Bold") left in the
+        // font would also outlive a later setBold(false).
+        const bool bold = font.weight() > QFont::Normal;
+        font.setStyleName(QString());
+        font.setBold(bold);
+        if (font.family() == shownFamily_)
+            font.setFamily(initialFamily_);
+        return {font, color_};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // NOTE: Enter that reaches the embedded font dialog finds no default button there.
+        if (watched == fonts_ && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (modifiers == Qt::NoModifier &&
+                (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                accept();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The layout of the group that holds the underline and strike-out boxes.
+    QBoxLayout* effectsLayout() const {
+        for (auto* group : fonts_->findChildren<QGroupBox*>()) {
+            if (!group->findChildren<QCheckBox*>().isEmpty())
+                return qobject_cast<QBoxLayout*>(group->layout());
+        }
+        return nullptr;
+    }
+
+    void showColor() {
+        const int side = colorButton_->fontMetrics().height();
+        QPixmap swatch(side, side);
+        swatch.fill(color_.isValid() ? color_ : QColor(Qt::black));
+        colorButton_->setIcon(swatch);
+    }
+
+    QFontDialog* fonts_;
+    QPushButton* colorButton_;
+    QColor color_;
+    QString initialFamily_;
+    QString shownFamily_;
+};
+
+} // namespace
+
+QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {
+    resetCustomColors();
+}
+
+void QtUserDialogs::resetCustomColors() {
+    // White is what Qt's dialog shows for a custom colour never defined.
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, QColor(Qt::white));
+}
+
+std::optional<std::string> QtUserDialogs::askLine(std::string_view caption, std::string_view label,
+                                                  std::string_view initialText) {
+    const auto answer =
+        LinePrompt::ask(window_, fromUtf8(caption), fromUtf8(label), fromUtf8(initialText));
+    if (!answer)
+        return std::nullopt;
+    return answer->toStdString();
+}
+
+void QtUserDialogs::plainMessage(const QString& text) {
+    CentredMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, window_);
+    showOkBox(box);
+}
+
+void QtUserDialogs::systemMessage(const QString& text, const QString& caption, QWidget* owner) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+    // A box without an owner would open behind a stay-on-top main window and block
+    // it unseen; it stays on top too in that case.
+    if (!owner && window_ && window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    showOkBox(box);
+}
+
+void QtUserDialogs::errorBox(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, window_);
+    showOkBox(box);
+}
+
+std::optional<QColor> QtUserDialogs::chooseColor(const QColor& initial) {
+    const QtDialogSettingsOff guard;
+    QColorDialog dialog(window_);
+    // NOTE: a native dialog (GTK theme) could not be preset nor keep our custom colours.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice& initial) {
+    FontColorDialog dialog(window_, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+QString saveStartFolder(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QFileInfo info(folder);
+        // An installed copy starts in its own data folder, which even root should leave alone.
+        if (info.isDir() && info.isWritable() &&
+            !settings::isSystemDirectory(info.absoluteFilePath().toStdString()))
+            return info.absoluteFilePath();
+    }
+    return folders.isEmpty() ? QString() : folders.constLast();
+}
+
+std::optional<QString> QtUserDialogs::askSaveFile(const QString& previousName) {
+    const QtDialogSettingsOff guard;
+    QFileDialog dialog(window_, QObject::tr("Save As"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QObject::tr("Text file (*.txt)"));
+    // NOTE: Qt appends the suffix only to a name without any dot.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (previousName.isEmpty())
+        dialog.setDirectory(
+            saveStartFolder({QDir::currentPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                             QDir::homePath()}));
+    else
+        dialog.selectFile(previousName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+
+bool QtUserDialogs::choosePrinter(QPrinter& printer) {
+    return printService().choosePrinter(printer, window_);
+}
+
+void QtUserDialogs::openExternally(const QString& urlOrPath) {
+    openWithSystem(urlOrPath);
+}
+
+} // namespace quenmark::ui
