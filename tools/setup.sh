@@ -42,8 +42,10 @@ run)
     ;;
 test)
     # What decides the tests built is set here, so a cached OFF cannot thin out a test run.
+    # Warnings fail this build and every build of the extra checks; a user's build leaves
+    # them warnings, as a newer compiler may find new ones.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DQUENMARK_BUILD_UI=ON
+        -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON
     cmake --build "$build" -j"$jobs"
     # A skipped test is a failed one: CTest reports it as not run, and passes the run.
     log="$(mktemp)"
