@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang and runs every *_fuzz executable for N seconds each
 # (N = $1, default 30). Seeds come from fuzz/corpus/<name without _fuzz>/; what a run finds is
 # kept under the build folder, never in the seed corpus. Stops with an error on any finding.
+# QUENMARK_WERROR=ON makes warnings fail the build (tools/extra-checks.sh sets it).
 set -euo pipefail
 
 seconds="${1:-30}"
@@ -10,7 +11,7 @@ source_dir="$(dirname "$here")"
 build_dir="${QUENMARK_FUZZ_BUILD_DIR:-$source_dir/build-fuzz}"
 
 CXX="${CXX:-clang++}" cmake -S "$source_dir" -B "$build_dir" -DQUENMARK_FUZZ=ON \
-    -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=OFF >/dev/null
+    -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=OFF -DQUENMARK_WERROR="${QUENMARK_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j2
 
 mapfile -t targets < <(find "$build_dir" -type f -name '*_fuzz' -perm -u+x | sort)

@@ -11,6 +11,8 @@
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
 #   windows   the core and its tests cross-built for Windows (mingw-w64) and run under wine,
 #             with the comparison of the settings file against Windows' own INI functions
+# Every build here treats warnings as errors (QUENMARK_WERROR); install, package and valgrind
+# use the test command's build, which does too.
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
 # QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
 set -euo pipefail
@@ -150,19 +152,19 @@ check_valgrind() {
 }
 
 check_fuzz() {
-    echo "fuzz/run.sh $fuzz_seconds (build in $fuzz_build)"
-    QUENMARK_FUZZ_BUILD_DIR="$fuzz_build" "$root/fuzz/run.sh" "$fuzz_seconds"
+    echo "fuzz/run.sh $fuzz_seconds (build in $fuzz_build, warnings as errors)"
+    QUENMARK_FUZZ_BUILD_DIR="$fuzz_build" QUENMARK_WERROR=ON "$root/fuzz/run.sh" "$fuzz_seconds"
 }
 
 check_sanitize() {
     # No suppressions: the suite runs clean with Qt uninstrumented, leak checking included.
     export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    echo "cmake -DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON in $asan_build"
+    echo "cmake -DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON in $asan_build"
     echo "ASAN_OPTIONS=$ASAN_OPTIONS"
     echo "UBSAN_OPTIONS=$UBSAN_OPTIONS"
     cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMARK_SANITIZE=ON \
-        -DQUENMARK_BENCH=ON >/dev/null || return 1
+        -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON >/dev/null || return 1
     # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
     local log status=0
@@ -193,11 +195,11 @@ check_windows() {
     # A wine prefix of this run's own, made by tools/wine-run.sh before the tests start.
     local prefix status=0
     prefix="$(mktemp -d /tmp/quenmark-wine.XXXXXX)"
-    echo "cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUENMARK_BUILD_UI=OFF in $windows_build"
+    echo "cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUENMARK_BUILD_UI=OFF -DQUENMARK_WERROR=ON in $windows_build"
     echo "WINEPREFIX=$prefix"
     cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=ON >/dev/null &&
+        -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=ON -DQUENMARK_WERROR=ON >/dev/null &&
         cmake --build "$windows_build" -j"$jobs" &&
         WINEPREFIX="$prefix" "$root/tools/wine-run.sh" cmd /c exit &&
         WINEPREFIX="$prefix" ctest --test-dir "$windows_build" --output-on-failure \

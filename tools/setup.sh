@@ -1,12 +1,24 @@
 #!/bin/sh
 # Installs what is missing (Debian 12), builds, then starts the reader ("run")
-# or runs every test ("test").
+# or runs every test ("test"). "run" installs and builds only the program and its print
+# module; "test" adds the test tools and services and builds everything.
 set -eu
 mode="${1:-run}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUENMARK_BUILD_DIR:-$root/build}"
 
-packages=$(grep -v '^#' "$root/tools/debian-packages.txt" | tr '\n' ' ')
+case "$mode" in
+run) lists="run" ;;
+test) lists="run test" ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+packages=""
+for list in $lists; do
+    packages="$packages $(grep -v '^#' "$root/tools/debian-packages-$list.txt" | tr '\n' ' ')"
+done
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -19,16 +31,22 @@ if [ -n "$missing" ]; then
 fi
 
 jobs="$(nproc)"
-# What decides the tests built is set here, so a cached OFF cannot thin out a test run.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DQUENMARK_BUILD_UI=ON
-cmake --build "$build" -j"$jobs"
-
 case "$mode" in
 run)
+    # The program alone (its print module comes with it): the tests need packages "run" does
+    # not install.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+        -DQUENMARK_BUILD_UI=ON
+    cmake --build "$build" -j"$jobs" --target quenmark
     exec "$build/src/ui/quenmark"
     ;;
 test)
+    # What decides the tests built is set here, so a cached OFF cannot thin out a test run.
+    # Warnings fail this build and every build of the extra checks; a user's build leaves
+    # them warnings, as a newer compiler may find new ones.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+        -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON
+    cmake --build "$build" -j"$jobs"
     # A skipped test is a failed one: CTest reports it as not run, and passes the run.
     log="$(mktemp)"
     status=0
@@ -43,9 +61,5 @@ test)
     # By its interpreter, so a lost execute bit cannot drop the extra checks.
     bash "$root/tools/extra-checks.sh" "$build" || status=1
     exit "$status"
-    ;;
-*)
-    echo "usage: $0 run|test" >&2
-    exit 2
     ;;
 esac

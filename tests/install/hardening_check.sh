@@ -18,7 +18,7 @@ fail() {
     exit 1
 }
 for tool in hardening-check readelf; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (see tools/debian-packages.txt)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (see tools/debian-packages-test.txt)"
 done
 
 report=$(hardening-check "$program" "$module" || true)

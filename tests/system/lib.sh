@@ -17,7 +17,7 @@ fail() {
 
 need() {
     for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (see tools/debian-packages.txt)"
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (see tools/debian-packages-test.txt)"
     done
 }
 
@@ -205,7 +205,7 @@ start_atspi() {
     launcher=/usr/libexec/at-spi-bus-launcher
     registry=/usr/libexec/at-spi2-registryd
     for tool in "$launcher" "$registry"; do
-        [ -x "$tool" ] || fail "$tool is missing (at-spi2-core, see tools/debian-packages.txt)"
+        [ -x "$tool" ] || fail "$tool is missing (at-spi2-core, see tools/debian-packages-test.txt)"
     done
     : >"$work/session-bus"
     dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \

@@ -8,7 +8,7 @@ driver="$1"
 
 need xdotool
 /usr/bin/python3 -c "import pyatspi" 2>/dev/null ||
-    fail "Debian's /usr/bin/python3 has no pyatspi (python3-pyatspi, see tools/debian-packages.txt)"
+    fail "Debian's /usr/bin/python3 has no pyatspi (python3-pyatspi, see tools/debian-packages-test.txt)"
 make_work
 start_xvfb
 start_atspi

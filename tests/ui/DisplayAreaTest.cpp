@@ -341,7 +341,7 @@ TEST_F(DisplayAreaTest, RtfCarriesFontColourAndEscapes) {
 
 TEST_F(DisplayAreaTest, RtfRoundTripsThroughUnrtf) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
-        << "unrtf is missing (see tools/debian-packages.txt)";
+        << "unrtf is missing (see tools/debian-packages-test.txt)";
     show({"Caf\xe9 \xe8 \xc2 {x} \\", "", "second line"});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
