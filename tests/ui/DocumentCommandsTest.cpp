@@ -180,9 +180,7 @@ TEST_F(DocumentCommandsTest, WholeBookAtTheTopAndCommentaryWithTheCaretAtItsEnd)
 // The whole book comes on show without laying out every line first: the lines below the
 // view are left to idle time, and the view stays at the top once they are done.
 TEST_F(DocumentCommandsTest, WholeBookLeavesTheLinesBelowTheViewToIdleTime) {
-    const auto laidOut = [this](const QTextBlock& block) {
-        return block.layout()->lineCount() > 0;
-    };
+    const auto laidOut = [](const QTextBlock& block) { return block.layout()->lineCount() > 0; };
     for (const Command command : {Command::All1, Command::Find1}) {
         SCOPED_TRACE(commandName(command));
         press(form.get(), Qt::Key_N, {}, QStringLiteral("n"));
