@@ -117,6 +117,33 @@ TEST_F(MainWindowTest, BuildsTheNamedPartsWithTheirCaptions) {
     EXPECT_FALSE(next->icon().isNull());
 }
 
+// A button shares its menu item's handler; clicking it does what the item does.
+TEST_F(MainWindowTest, EachButtonDoesWhatItsVerseItemDoes) {
+    auto form = makeForm();
+    struct Case {
+        const char* button;
+        const char* answer; // for the dialog the command asks, or null
+        reader::Position expected;
+    };
+    for (const Case& c : {Case{"TBItem1", nullptr, {1, 5}}, Case{"TBItem2", nullptr, {1, 3}},
+                          Case{"TBItem4", "iii,4", {2, 3}}}) {
+        form->reader().setPosition({1, 4});
+        if (c.answer)
+            dialogs.lineAnswers.push_back(std::string(c.answer));
+        auto* button = form->findChild<QToolButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        button->click();
+        EXPECT_EQ(form->reader().position(), c.expected) << c.button;
+    }
+    dialogs.lineAnswers.push_back(std::string("1"));
+    form->findChild<QToolButton*>("TBItem5")->click();
+    EXPECT_TRUE(form->reader().flashOn());
+    const auto before = form->reader().position();
+    form->findChild<QToolButton*>("TBItem3")->click();
+    EXPECT_FALSE(form->reader().flashOn()); // Random stops flash mode, as its item does
+    EXPECT_NE(form->reader().position(), before);
+}
+
 TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
     auto form = makeForm();
     const auto values = form->collectSettings();

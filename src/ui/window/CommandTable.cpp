@@ -101,7 +101,7 @@ constexpr const CommandRow& rowOf(Command command) {
 }
 
 // One row per command, in the order of the list, so a command's row is found by its number;
-// a submenu's rows come after it; a button runs an item that has a handler.
+// a submenu's rows come after it; a button runs a menu item.
 constexpr bool rowsHoldTogether() {
     if (std::size(kCommands) != kCommandCount)
         return false;
@@ -114,8 +114,9 @@ constexpr bool rowsHoldTogether() {
              rowOf(row.parent.submenu).kind != CommandKind::Submenu))
             return false;
         const CommandRow& runs = rowOf(row.runs);
-        if (row.kind == CommandKind::Button ? runs.kind != CommandKind::Item || !runs.handler
-                                            : row.runs != row.id)
+        // NOTE: g++ with UBSan cannot compare member pointers at compile time, so the item a
+        // button runs is checked by kind here; a test checks that it has a handler.
+        if (row.kind == CommandKind::Button ? runs.kind != CommandKind::Item : row.runs != row.id)
             return false;
     }
     return true;
