@@ -1,5 +1,6 @@
 #include "settings/AtomicFile.h"
 #include "settings/ReadLimit.h"
+#include "settings/WindowsHandle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,28 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (valid())
-            ::CloseHandle(handle_);
-    }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    // Closes now so that the caller sees a late write error.
-    bool close() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return ::CloseHandle(handle) != 0;
-    }
-
-private:
-    HANDLE handle_;
-};
-
 enum class ReadStatus { Read, Missing, Failed };
 
 struct FileContent {
@@ -46,9 +25,9 @@ struct FileContent {
 FileContent readContent(const fs::path& file) {
     FileContent result;
     // Others may go on reading, writing or renaming it while we read.
-    Handle handle(::CreateFileW(file.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WindowsHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid()) {
         const DWORD error = ::GetLastError();
         result.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -101,9 +80,9 @@ bool deleteOnClose(HANDLE handle, bool remove) {
 
 // Copies `from` from byte `offset` on to the end of `to`, a piece at a time.
 bool copyRest(const fs::path& from, std::uint64_t offset, HANDLE to) {
-    const Handle source(::CreateFileW(from.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const WindowsHandle source(::CreateFileW(
+        from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
     if (!source.valid() || !::SetFilePointerEx(source.get(), position, nullptr, FILE_BEGIN))
@@ -151,7 +130,7 @@ Outcome replaceFile(const fs::path& target, std::string_view content, DWORD attr
     if (created == INVALID_HANDLE_VALUE)
         return Outcome::Failed;
 
-    Handle handle(created);
+    WindowsHandle handle(created);
     // Until it is complete the system removes it with its handle, even if the process is
     // killed, so a failed save leaves nothing behind.
     bool ok = deleteOnClose(handle.get(), true) && writeAll(handle.get(), content) &&
@@ -181,8 +160,8 @@ Outcome replaceFile(const fs::path& target, std::string_view content, DWORD attr
 // For a folder that takes no new file while its file may still be written: the content
 // goes into the file itself, which is not atomic but the only write the folder allows.
 bool overwriteInPlace(const fs::path& target, std::string_view content) {
-    Handle handle(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    WindowsHandle handle(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.valid())
         return false;
     bool ok = writeAll(handle.get(), content) && ::SetEndOfFile(handle.get()) &&
@@ -193,9 +172,9 @@ bool overwriteInPlace(const fs::path& target, std::string_view content) {
 // Whether another handle keeps the file from being replaced: one that does not share
 // deleting. NOTE: asked first, because wine's ReplaceFileW leaves a file behind when it fails.
 bool heldAgainstReplacing(const fs::path& file) {
-    const Handle handle(::CreateFileW(file.c_str(), DELETE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const WindowsHandle handle(
+        ::CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return !handle.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 

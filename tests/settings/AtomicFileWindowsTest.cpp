@@ -1,4 +1,5 @@
 #include "settings/AtomicFile.h"
+#include "settings/WindowsHandle.h"
 #include "testing/TempFolder.h"
 
 #include <cstdlib>
@@ -33,24 +34,9 @@ std::string refusal(const fs::path& file) {
     return "Unable to write to " + file.string();
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
-    }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-Handle openShared(const fs::path& file, DWORD access, DWORD share) {
-    return Handle(::CreateFileW(file.c_str(), access, share, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+WindowsHandle openShared(const fs::path& file, DWORD access, DWORD share) {
+    return WindowsHandle(::CreateFileW(file.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 class AtomicFileWindowsTest : public TempFolderTest {};
@@ -90,7 +76,7 @@ TEST_F(AtomicFileWindowsTest, FileHeldByAnotherHandleIsRefusedAndKept) {
         const fs::path file = dir_ / (std::string(c.holder) + ".ini");
         writeFile(file, kOld);
         {
-            const Handle held = openShared(file, c.access, c.share);
+            const WindowsHandle held = openShared(file, c.access, c.share);
             ASSERT_TRUE(held.valid());
             EXPECT_EQ(rewriteMessage(file), refusal(file));
         }
@@ -103,7 +89,7 @@ TEST_F(AtomicFileWindowsTest, FileHeldByAnotherHandleIsRefusedAndKept) {
 TEST_F(AtomicFileWindowsTest, FileSharedForEverythingIsReplaced) {
     const fs::path file = dir_ / "Quenmark.ini";
     writeFile(file, kOld);
-    const Handle reader =
+    const WindowsHandle reader =
         openShared(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_TRUE(reader.valid());
     EXPECT_EQ(rewriteMessage(file), "");
