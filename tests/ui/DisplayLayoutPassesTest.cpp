@@ -30,7 +30,8 @@ protected:
 TEST_F(DisplayLayoutPassesTest, TheWholeBookIsLaidOutOncePerUpdateAtItsFinalWidth) {
     const std::vector<std::string_view>& book = quenmark::book::wholeBookLines();
     ASSERT_GT(book.size(), 200U);
-    for (const auto placement : {quenmark::reader::CaretAt::Start, quenmark::reader::CaretAt::End}) {
+    for (const auto placement :
+         {quenmark::reader::CaretAt::Start, quenmark::reader::CaretAt::End}) {
         SCOPED_TRACE(placement == quenmark::reader::CaretAt::Start ? "start" : "end");
         struct Change {
             int from, added;

@@ -217,9 +217,7 @@ private:
     }
 
     // The size typed, or 0 when there is none.
-    int typedSize() const {
-        return sizeField_ != nullptr ? sizeField_->text().toInt() : 0;
-    }
+    int typedSize() const { return sizeField_ != nullptr ? sizeField_->text().toInt() : 0; }
 
     // The layout of the group that holds the underline and strike-out boxes.
     QBoxLayout* effectsLayout() const {
