@@ -204,9 +204,9 @@ protected:
     }
 
 private:
-    // NOTE: Qt's font dialog takes sizes of 1 to 512 points in its size field, and reads a
-    // size it cannot convert (empty, 0, past int) as its default size. Here the field takes
-    // every size an int holds; the display draws no larger than it can lay out.
+    // NOTE: Qt's font dialog bounds its size field at 512 points (no fourth digit can be
+    // typed), and takes an empty field or 0 as its default size. Here the field takes every
+    // size an int holds; the display draws no larger than it can lay out.
     void takeEverySize() {
         for (auto* edit : fonts_->findChildren<QLineEdit*>()) {
             if (edit->validator() != nullptr && !edit->isReadOnly()) {
