@@ -138,8 +138,11 @@ bool KeyRouter::onKeyRelease(QObject* watched, QKeyEvent& event) {
 
 bool KeyRouter::moveFocus(QKeyEvent& event) {
     const int key = event.key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        parts_.moveFocus(key == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier));
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    // Tab with Ctrl or Alt is a key like any other; Shift only turns it round.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        parts_.moveFocus(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier));
         return true;
     }
     const QWidget* focus = parts_.window.focusWidget();

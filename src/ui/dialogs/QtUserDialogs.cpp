@@ -21,11 +21,14 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QValidator>
+#include <algorithm>
 
 namespace quenmark::ui {
 
@@ -94,6 +97,23 @@ QFont withMatchedStyleName(QFont font) {
     return font;
 }
 
+// A size in points: digits only, up to the largest int.
+class SizeValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*position*/) const override {
+        if (!std::all_of(input.cbegin(), input.cend(),
+                         [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return Invalid;
+        bool fits = false;
+        const int size = input.toInt(&fits);
+        if (input.isEmpty() || (fits && size == 0))
+            return Intermediate;
+        return fits ? Acceptable : Invalid;
+    }
+};
+
 // Qt's font dialog has no colour choice: it is embedded here without its own
 // buttons, and a colour button joins its effects group.
 class FontColorDialog : public QDialog {
@@ -107,10 +127,12 @@ public:
         fonts_->setObjectName(QStringLiteral("fonts"));
         fonts_->setWindowFlags(Qt::Widget);
         fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        takeEverySize();
         fonts_->setCurrentFont(withMatchedStyleName(initial.font));
         // The dialog shows a face it does not list as another one; unless the user
         // picks a face, the one given comes back.
         initialFamily_ = initial.font.family();
+        initialSize_ = initial.font.pointSize();
         shownFamily_ = fonts_->currentFont().family();
         fonts_->installEventFilter(this);
         // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.
@@ -157,6 +179,10 @@ public:
         const bool bold = font.weight() > QFont::Normal;
         font.setStyleName(QString());
         font.setBold(bold);
+        // No size typed leaves the size as it was.
+        const int size = typedSize() > 0 ? typedSize() : initialSize_;
+        if (size > 0)
+            font.setPointSize(size);
         if (font.family() == shownFamily_)
             font.setFamily(initialFamily_);
         return {font, color_};
@@ -178,6 +204,21 @@ protected:
     }
 
 private:
+    // NOTE: Qt's font dialog bounds its size field at 512 points (no fourth digit can be
+    // typed), and takes an empty field or 0 as its default size. Here the field takes every
+    // size an int holds; the display draws no larger than it can lay out.
+    void takeEverySize() {
+        for (auto* edit : fonts_->findChildren<QLineEdit*>()) {
+            if (edit->validator() != nullptr && !edit->isReadOnly()) {
+                sizeField_ = edit;
+                edit->setValidator(new SizeValidator(edit));
+            }
+        }
+    }
+
+    // The size typed, or 0 when there is none.
+    int typedSize() const { return sizeField_ != nullptr ? sizeField_->text().toInt() : 0; }
+
     // The layout of the group that holds the underline and strike-out boxes.
     QBoxLayout* effectsLayout() const {
         for (auto* group : fonts_->findChildren<QGroupBox*>()) {
@@ -199,6 +240,8 @@ private:
     QColor color_;
     QString initialFamily_;
     QString shownFamily_;
+    int initialSize_ = 0;
+    QLineEdit* sizeField_ = nullptr;
 };
 
 } // namespace
