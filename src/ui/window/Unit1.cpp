@@ -7,6 +7,7 @@
 #include "FlashTimer.h"
 #include "ImageList.h"
 #include "KeyRouter.h"
+#include "PictureNames.h"
 #include "QtUserDialogs.h"
 #include "ReaderStyle.h"
 #include "ReadingNotice.h"
@@ -180,7 +181,7 @@ void TForm1::buildCommands() {
     toolBar_->setAccessibleName(tr("Button bar"));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
-    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setIconSize(QSize(kPictureSize, kPictureSize));
     rows->addWidget(toolBar_);
     setMenuWidget(dock);
     // The button that brings back what a narrow window leaves out.
