@@ -194,7 +194,10 @@ void TForm1::buildCommands() {
             [this, popup](const QPoint& at) { popup->popup(main_->mapToGlobal(at)); });
 
     commands_ = new CommandSet(commandTable(), {*this, *menuBar_, *popup, *toolBar_},
-                               [this](Handler handler) { guarded([&] { (this->*handler)(); }); });
+                               [this](Command command) {
+                                   if (const Handler handler = handlerOf(command))
+                                       guarded([&] { (this->*handler)(); });
+                               });
     windowMenu_ = new WindowMenu(*this, *menuBar_, *commands_->action(Command::HideMenu), *popup);
     // The bars follow their check marks, however those change.
     connect(commands_->action(Command::Toolbar1), &QAction::toggled, this, [this](bool shown) {
