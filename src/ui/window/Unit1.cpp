@@ -242,7 +242,7 @@ void TForm1::buildHiddenParts() {
 }
 
 void TForm1::buildKeys() {
-    keyRouter_ = new KeyRouter({*this, *commands_, *menuBar_, *windowMenu_,
+    keyRouter_ = new KeyRouter({*this, *commands_, *menuBar_, *windowMenu_, *bg_,
                                 [this](int virtualKey) { FormKeyDown(virtualKey); },
                                 [this](bool forward) { focusNextPrevChild(forward); }});
     qApp->installEventFilter(keyRouter_);
