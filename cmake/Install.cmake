@@ -16,7 +16,7 @@ install(TARGETS quenmark_print LIBRARY DESTINATION ${QUENMARK_MODULE_DESTINATION
 # The program opens readme.txt from its working folder; the desktop entry starts it there.
 # It is the program's own data, not documentation: slim systems leave share/doc out.
 set(QUENMARK_README_DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/quenmark")
-install(FILES "${PROJECT_SOURCE_DIR}/readme.txt" DESTINATION "${QUENMARK_README_DESTINATION}")
+install(FILES "${PROJECT_SOURCE_DIR}/${QUENMARK_README}" DESTINATION "${QUENMARK_README_DESTINATION}")
 
 # The manual page and the changelog go in compressed as Debian wants them: gzip -9n keeps
 # no name or time stamp, so the package comes out the same each build.

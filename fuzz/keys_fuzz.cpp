@@ -22,14 +22,6 @@ using namespace quenmark::reader;
 
 namespace {
 
-int digitOf(int key) {
-    if (key >= vk::Digit0 && key <= vk::Digit0 + 9)
-        return key - vk::Digit0;
-    if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9)
-        return key - vk::Numpad0;
-    return -1;
-}
-
 int otherRow(int key) {
     const int digit = digitOf(key);
     if (digit < 0)

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The house style and the static checks, failing on any finding:
 #   code-checks.sh format           clang-format on every tracked C++ file, nothing rewritten
-#   code-checks.sh tidy BUILD_DIR   clang-tidy (.clang-tidy at the root) on every source of ours
-#                                   that BUILD_DIR's compile database holds
+#   code-checks.sh format-fix [F..] clang-format rewrites the named files (default: every one)
+#   code-checks.sh tidy BUILD_DIR [F..]
+#                                   clang-tidy (.clang-tidy at the root) on the named sources, or
+#                                   on every source of ours that BUILD_DIR's compile database holds
+#   code-checks.sh shell            shellcheck on every tracked shell script
+#   code-checks.sh spell            codespell on every tracked text file but the book's own text;
+#                                   tools/spelling-words.txt lists the words that stand as they are
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -21,9 +26,38 @@ format)
     sources | xargs -r clang-format --dry-run --Werror
     echo "clang-format: $(sources | wc -l) files, no finding"
     ;;
+format-fix)
+    shift
+    if [ $# -gt 0 ]; then
+        printf '%s\n' "$@" | grep -E '\.(cpp|h)$' | xargs -r clang-format -i
+    else
+        sources | xargs -r clang-format -i
+    fi
+    ;;
+shell)
+    # Sourced helpers are followed from the script's own folder (.shellcheckrc).
+    git ls-files -- '*.sh' .ci/run | xargs -r shellcheck
+    echo "shellcheck: $(git ls-files -- '*.sh' .ci/run | wc -l) scripts, no finding"
+    ;;
+spell)
+    # The book's text is its own composition, and pictures and corpora are not prose.
+    git ls-files -- . ':!src/book/data' ':!fuzz/corpus' ':!*.png' ':!*.svg' |
+        xargs -r codespell --ignore-words tools/spelling-words.txt
+    echo "codespell: no finding"
+    ;;
 tidy)
-    build="$(cd "${2:?usage: $0 tidy BUILD_DIR}" && pwd)"
+    build="$(cd "${2:?usage: $0 tidy BUILD_DIR [FILE...]}" && pwd)"
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
+    shift 2
+    if [ $# -gt 0 ]; then
+        # Only sources have compile commands; a header is checked through them.
+        mapfile -t files < <(printf '%s\n' "$@" | grep -E '\.cpp$' || true)
+        [ "${#files[@]}" -eq 0 ] ||
+            printf '%s\n' "${files[@]}" |
+            xargs -r -P"$(nproc)" -n1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+        echo "clang-tidy: ${#files[@]} files, no finding"
+        exit 0
+    fi
     # Generated files (moc, resources, the book's tables) are not ours to tidy.
     mapfile -t files < <(python3 -c '
 import json, sys
@@ -38,7 +72,7 @@ for entry in json.load(open(sys.argv[2])):
     echo "clang-tidy: ${#files[@]} files, no finding"
     ;;
 *)
-    echo "usage: $0 format | tidy BUILD_DIR" >&2
+    echo "usage: $0 format | format-fix [FILE...] | tidy BUILD_DIR [FILE...] | shell | spell" >&2
     exit 2
     ;;
 esac

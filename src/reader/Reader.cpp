@@ -69,10 +69,13 @@ void Reader::flashCommand(Prompter& prompter) {
         stopFlash();
         return;
     }
-    const auto entered = prompter.askLine("Flash interval", "Speed", "31");
+    // Offered in the prompt, and taken for what does not read as a number.
+    constexpr std::int32_t kSuggestedSpeed = 31;
+    const auto entered =
+        prompter.askLine("Flash interval", "Speed", settings::formatInteger(kSuggestedSpeed));
     if (!entered)
         return;
-    flashSpeed_ = settings::convertInteger(*entered, 31);
+    flashSpeed_ = settings::convertInteger(*entered, kSuggestedSpeed);
     if (flashSpeed_ == 0)
         flashSpeed_ = 1;
     timer_.start();

@@ -4,17 +4,34 @@
 #include "reader/TypedText.h"
 #include "settings/IntegerText.h"
 
-#include <string>
+#include <algorithm>
+#include <string_view>
 
 namespace quenmark::reader {
-
-namespace {
 
 int digitOf(int key) {
     if (key >= vk::Digit0 && key <= vk::Digit0 + 9)
         return key - vk::Digit0;
     if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9)
         return key - vk::Numpad0;
+    return -1;
+}
+
+namespace {
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The chapter whose numeral (without its comma) the text is, in any case; -1 when none is.
+int chapterNamed(std::string_view text) {
+    for (int chapter = 0; chapter < book::kChapterCount; ++chapter) {
+        std::string_view name = book::chapterNumeral(chapter);
+        name = name.substr(0, name.find(','));
+        if (std::equal(name.begin(), name.end(), text.begin(), text.end(),
+                       [](char numeral, char typed) { return numeral == asciiUpper(typed); }))
+            return chapter;
+    }
     return -1;
 }
 
@@ -27,27 +44,13 @@ std::optional<Position> verseIn(int chapter, long verseNumber) {
 } // namespace
 
 std::optional<Position> parseVerseReference(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-
-    const auto comma = lower.find(',');
-    if (comma == std::string::npos)
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos)
         return std::nullopt;
-    const std::string_view chapterPart = std::string_view(lower).substr(0, comma);
-    const std::string_view versePart = std::string_view(lower).substr(comma + 1, kMaxTypedLength);
-    const int verse = settings::convertInteger(versePart, 1);
-
-    int chapter = -1;
-    if (chapterPart == "i")
-        chapter = 0;
-    else if (chapterPart == "ii")
-        chapter = 1;
-    else if (chapterPart == "iii")
-        chapter = 2;
-    else
+    const int chapter = chapterNamed(text.substr(0, comma));
+    if (chapter < 0)
         return std::nullopt;
+    const int verse = settings::convertInteger(text.substr(comma + 1, kMaxTypedLength), 1);
     return verseIn(chapter, verse);
 }
 

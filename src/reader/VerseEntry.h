@@ -9,6 +9,9 @@
 
 namespace quenmark::reader {
 
+// The digit a key code types (number row or keypad), or -1.
+int digitOf(int key);
+
 // A reference such as "ii,3"; nothing when it names no verse.
 std::optional<Position> parseVerseReference(std::string_view text);
 

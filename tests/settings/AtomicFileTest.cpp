@@ -238,8 +238,8 @@ TEST_F(AtomicFileTest, FailedWriteFsyncCloseOrRenameLeavesTheOldFileWhole) {
         {"short writes, then none",
          [](FileCalls& calls) {
              calls.write = [](int fd, const void* bytes, std::size_t) -> ssize_t {
-                 static int calls = 0;
-                 if (++calls % 3 == 0) {
+                 static int written = 0;
+                 if (++written % 3 == 0) {
                      errno = EIO;
                      return -1;
                  }

@@ -436,9 +436,9 @@ TEST_F(DocumentCommandsTest, AFailedSaveReportsTheErrorAndLeavesTheOldFile) {
 }
 
 TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItInPlace) {
-    const QString folder = dir.filePath(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/book.txt");
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/book.txt");
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(200000, 'o')); // longer than the book: nothing of it may stay
@@ -449,12 +449,12 @@ TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItI
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     }
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
 
     const std::string outcome = whereRefusable([&] {
         dialogs.saveAnswers.push_back(path);
         run(Command::Save1);
-        dialogs.saveAnswers.push_back(folder + QStringLiteral("/new.txt"));
+        dialogs.saveAnswers.push_back(locked + QStringLiteral("/new.txt"));
         run(Command::Save1);
         std::string result = contents(path) == display().toRtf() ? "written" : "not written";
         for (const QString& message : dialogs.plainMessages)
@@ -463,11 +463,11 @@ TEST_F(DocumentCommandsTest, SavingOverAFileInAFolderThatTakesNoNewFileWritesItI
             result += "\nerror: " + error.toStdString();
         return result;
     });
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0755), 0);
 
     EXPECT_EQ(outcome, "written\nmessage: File saved as " + path.toStdString() +
-                           "\nerror: Cannot create file " + folder.toStdString() + "/new.txt.");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"book.txt"});
+                           "\nerror: Cannot create file " + locked.toStdString() + "/new.txt.");
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"book.txt"});
 }
 
 TEST_F(DocumentCommandsTest, SaveDuringFlashModeSavesTheBookAndFlashGoesOn) {

@@ -82,19 +82,19 @@ TEST_F(HelpAboutTest, ReadMeOpensAFileOfThatNameInTheCurrentFolderOnly) {
     enum class Kind { None, Folder, File };
     for (Kind kind : {Kind::None, Kind::Folder, Kind::File}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        CurrentFolder folder;
+        CurrentFolder current;
         if (kind == Kind::Folder) {
-            ASSERT_TRUE(QDir().mkdir(folder.path("readme.txt")));
+            ASSERT_TRUE(QDir().mkdir(current.path("readme.txt")));
         }
         if (kind == Kind::File) {
-            QFile file(folder.path("readme.txt"));
+            QFile file(current.path("readme.txt"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         dialogs.systemMessages.clear();
         dialogs.opened.clear();
         readMe();
         if (kind == Kind::File) {
-            EXPECT_EQ(dialogs.opened, std::vector<QString>{folder.path("readme.txt")});
+            EXPECT_EQ(dialogs.opened, std::vector<QString>{current.path("readme.txt")});
             EXPECT_TRUE(dialogs.systemMessages.empty());
         } else {
             EXPECT_TRUE(dialogs.opened.empty());
@@ -143,8 +143,8 @@ TEST_F(HelpAboutTest, LinksAndTheCopyrightLabelOpenTheConfiguredAddresses) {
 // The desktop's own opener stands in for the system's: one that finds no program (a system
 // without xdg-utils) and one that works.
 TEST_F(HelpAboutTest, WhatTheSystemCannotOpenIsReportedInTheErrorBox) {
-    CurrentFolder folder;
-    QFile readme(folder.path("readme.txt"));
+    CurrentFolder current;
+    QFile readme(current.path("readme.txt"));
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
     readme.close();
     struct Item {
@@ -156,7 +156,7 @@ TEST_F(HelpAboutTest, WhatTheSystemCannotOpenIsReportedInTheErrorBox) {
         return Item{command, QUrl(QString::fromUtf8(address)), QString::fromUtf8(address)};
     };
     const Item items[] = {
-        {Command::Help2, QUrl::fromLocalFile(folder.path("readme.txt")), folder.path("readme.txt")},
+        {Command::Help2, QUrl::fromLocalFile(current.path("readme.txt")), current.path("readme.txt")},
         link(Command::Halvenor1, build::kLinkHalvenor),
         link(Command::Brightmere1, build::kLinkBrightmere),
         link(Command::Starweft1, build::kLinkStarweft),

@@ -40,9 +40,7 @@ CommandSet::CommandSet(std::span<const CommandRow> table, Places places, const R
         auto* act = new QAction(caption, &places.owner);
         act->setObjectName(name);
         act->setIcon(imageListIcon(runs.picture));
-        if (runs.handler)
-            connect(act, &QAction::triggered, this,
-                    [run, handler = runs.handler] { run(handler); });
+        connect(act, &QAction::triggered, this, [run, command = runs.id] { run(command); });
         if (row.kind == CommandKind::Button) {
             act->setToolTip(caption);
             places.buttonBar.addAction(act);

@@ -26,8 +26,9 @@ public:
         QMenu& contextMenu;
         QToolBar& buttonBar;
     };
-    // Runs a row's handler when its action is triggered.
-    using Runner = std::function<void(Handler)>;
+    // Runs a command when its action is triggered (a button runs the item it names); what a
+    // command does is the owner's business.
+    using Runner = std::function<void(Command)>;
 
     // The table's rows follow the command list, one each.
     CommandSet(std::span<const CommandRow> table, Places places, const Runner& run);

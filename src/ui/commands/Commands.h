@@ -7,9 +7,6 @@
 
 namespace quenmark::ui {
 
-class TForm1;
-using Handler = void (TForm1::*)();
-
 // Every element the table builds, in table order: code names a command by its
 // enumerator, so a misspelt one does not compile, and the same spelling is the
 // element's Qt object name.
@@ -68,9 +65,7 @@ struct CommandRow {
     Picture picture;
     CommandKind kind;
     bool checked; // initial check mark
-    // nullptr for submenus, buttons, and check items whose check mark is all they do
-    Handler handler;
-    // The menu item whose handler and picture a button shares; the row itself otherwise.
+    // The menu item whose command and picture a button shares; the row itself otherwise.
     Command runs;
 };
 

@@ -145,8 +145,7 @@ bool KeyRouter::moveFocus(QKeyEvent& event) {
         parts_.moveFocus(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier));
         return true;
     }
-    const QWidget* focus = parts_.window.focusWidget();
-    if (!focus || focus->objectName() != QLatin1String("bg"))
+    if (parts_.window.focusWidget() != &parts_.panel)
         return false;
     if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Up) {
         parts_.moveFocus(key == Qt::Key_Right || key == Qt::Key_Down);

@@ -24,6 +24,7 @@ public:
         const CommandSet& commands;
         WrappingMenuBar& menuBar;
         WindowMenu& windowMenu;
+        const QWidget& panel; // the reading panel, where arrows move the focus
         std::function<void(int virtualKey)> keyDown; // the reader's key handler
         std::function<void(bool forward)> moveFocus;
     };

@@ -1,8 +1,10 @@
 #include "WrappingMenuBar.h"
 
+#include "AccessibleMenuBar.h"
+#include "Mnemonic.h"
 #include "VirtualKeys.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,72 +14,6 @@
 namespace quenmark::ui {
 
 namespace {
-
-// A caption without its mnemonic marks ("&&" stays one "&").
-QString withoutMnemonic(const QString& caption) {
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        plain += caption[i];
-    }
-    return plain;
-}
-
-// The virtual-key code of a caption's underlined letter, 0 for none.
-int mnemonicKey(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toUpper().unicode();
-        ++i;
-    }
-    return 0;
-}
-
-// Assistive technology sees the bar as a menu bar and each title as a menu item
-// that holds its menu, as with a native bar.
-class AccessibleMenuTitle : public QAccessibleWidget {
-public:
-    explicit AccessibleMenuTitle(MenuTitle* title)
-        : QAccessibleWidget(title, QAccessible::MenuItem) {}
-
-    MenuTitle* title() const { return static_cast<MenuTitle*>(widget()); }
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name)
-            return withoutMnemonic(title()->text());
-        return QAccessibleWidget::text(kind);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.hasPopup = true;
-        state.focusable = true;
-        return state;
-    }
-    int childCount() const override { return 1; }
-    QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(title()->menu()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->object() == title()->menu() ? 0 : -1;
-    }
-    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction() || name == showMenuAction()) {
-            auto* bar = static_cast<WrappingMenuBar*>(title()->parentWidget());
-            bar->openMenu(title()->index(), true);
-        }
-    }
-};
-
-QAccessibleInterface* accessibleBarParts(const QString&, QObject* object) {
-    if (auto* title = qobject_cast<MenuTitle*>(object))
-        return new AccessibleMenuTitle(title);
-    if (auto* bar = qobject_cast<WrappingMenuBar*>(object))
-        return new QAccessibleWidget(bar, QAccessible::MenuBar);
-    return nullptr;
-}
 
 // Closes an open menu and the submenus open inside it, innermost first.
 void closeMenuChain(QMenu* menu) {
@@ -94,99 +30,9 @@ void closeMenuChain(QMenu* menu) {
 
 } // namespace
 
-// --- titles -------------------------------------------------------------
-
-MenuTitle::MenuTitle(QMenu* menu, WrappingMenuBar* bar) : QWidget(bar), menu_(menu), bar_(bar) {
-    setObjectName(menu->objectName() + QStringLiteral("Title"));
-    setAttribute(Qt::WA_Hover);
-    // NOTE: titles take the focus only in keyboard mode, so a screen reader follows the highlight.
-    setFocusPolicy(Qt::NoFocus);
-}
-
-QString MenuTitle::text() const {
-    return menu_->title();
-}
-
-int MenuTitle::index() const {
-    return static_cast<int>(bar_->titles_.indexOf(const_cast<MenuTitle*>(this)));
-}
-
-QSize MenuTitle::sizeHint() const {
-    const QString caption = text();
-    if (hint_.isValid() && caption == hintText_)
-        return hint_;
-    QStyleOptionMenuItem option;
-    option.initFrom(this);
-    option.menuItemType = QStyleOptionMenuItem::Normal;
-    option.text = caption;
-    const QSize textSize = fontMetrics().size(Qt::TextShowMnemonic, caption);
-    hintText_ = caption;
-    hint_ = style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, textSize, this);
-    return hint_;
-}
-
-bool MenuTitle::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // In keyboard mode the bar takes every key, shortcuts included.
-        event->accept();
-        return true;
-    case QEvent::KeyPress:
-        return bar_->titleKey(static_cast<QKeyEvent&>(*event));
-    case QEvent::KeyRelease:
-        return bar_->titleKeyRelease(static_cast<QKeyEvent&>(*event));
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        update();
-        break;
-    case QEvent::Polish:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::ScreenChangeInternal:
-    case QEvent::LayoutDirectionChange:
-        hint_ = QSize(); // measured again on the next call
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void MenuTitle::paintEvent(QPaintEvent*) {
-    QStyleOptionMenuItem option;
-    option.initFrom(this);
-    option.state = QStyle::State_None;
-    if (isEnabled())
-        option.state |= QStyle::State_Enabled;
-    if (isActiveWindow())
-        option.state |= QStyle::State_Active;
-    option.menuRect = bar_->rect();
-    option.menuItemType = QStyleOptionMenuItem::Normal;
-    option.checkType = QStyleOptionMenuItem::NotCheckable;
-    option.text = text();
-    const bool lit = bar_->highlighted() == index();
-    if (underMouse() || lit)
-        option.state |= QStyle::State_Selected;
-    // NOTE: several styles (Fusion among them) draw a bar item highlighted only
-    // when it is also sunken, so the keyboard highlight asks for both.
-    if (lit)
-        option.state |= QStyle::State_Sunken | QStyle::State_HasFocus;
-    QPainter painter(this);
-    style()->drawControl(QStyle::CE_MenuBarItem, &option, &painter, bar_);
-}
-
-void MenuTitle::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        bar_->titleClicked(index());
-    else
-        QWidget::mousePressEvent(event);
-}
-
-// --- the bar ------------------------------------------------------------
-
 WrappingMenuBar::WrappingMenuBar(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleBarParts);
+        QAccessible::installFactory(accessibleMenuBarParts);
         return true;
     }();
     Q_UNUSED(factoryInstalled);

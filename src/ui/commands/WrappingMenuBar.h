@@ -3,6 +3,8 @@
 // too narrow, so every menu stays in reach; the keyboard works it as a native
 // bar: Alt tap or F10 highlights the first title, arrows move, Enter or Down
 // opens, Esc steps back, Alt+letter opens that menu.
+#include "MenuTitle.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,32 +12,6 @@ class QKeyEvent;
 class QMenu;
 
 namespace quenmark::ui {
-
-class WrappingMenuBar;
-
-// One title of the bar; it draws itself as the style draws a menu bar item.
-class MenuTitle : public QWidget {
-    Q_OBJECT
-public:
-    MenuTitle(QMenu* menu, WrappingMenuBar* bar);
-    QMenu* menu() const { return menu_; }
-    QString text() const;
-    int index() const;
-    QSize sizeHint() const override;
-
-protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QMenu* menu_;
-    WrappingMenuBar* bar_;
-    // The bar lays itself out many times while the window is built; measuring the
-    // text each time showed in start-up time.
-    mutable QString hintText_;
-    mutable QSize hint_;
-};
 
 class WrappingMenuBar : public QWidget {
     Q_OBJECT

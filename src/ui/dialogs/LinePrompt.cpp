@@ -1,5 +1,6 @@
 #include "LinePrompt.h"
 
+#include "DialogPlacement.h"
 #include "reader/TypedText.h"
 
 #include <QDialogButtonBox>
@@ -7,19 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace quenmark::ui {
-
-void centreOnScreen(QWidget& window) {
-    QScreen* screen = window.screen();
-    if (screen == nullptr)
-        return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-}
 
 LinePrompt::LinePrompt(QWidget* parent, const QString& caption, const QString& label,
                        const QString& initialText)

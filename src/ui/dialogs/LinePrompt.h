@@ -9,16 +9,6 @@ class QLineEdit;
 
 namespace quenmark::ui {
 
-// Places a top-level window in the middle of its screen's available area,
-// whatever window it belongs to.
-void centreOnScreen(QWidget& window);
-
-// A dialog of fixed size: a title bar with the close box alone.
-inline Qt::WindowFlags fixedDialogFlags() {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-           Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-}
-
 class LinePrompt : public QDialog {
     Q_OBJECT
 public:

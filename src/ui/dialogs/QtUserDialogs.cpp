@@ -1,5 +1,6 @@
 #include "QtUserDialogs.h"
 
+#include "DialogPlacement.h"
 #include "ErrorReport.h"
 #include "LinePrompt.h"
 #include "SystemOpener.h"

@@ -1,8 +1,8 @@
 #include "Unit2.h"
 
 #include "BuildSettings.h"
+#include "DialogPlacement.h"
 #include "ImageList.h"
-#include "LinePrompt.h"
 
 #include <QEvent>
 #include <QFrame>

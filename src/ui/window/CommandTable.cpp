@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "reader/VirtualKeyCodes.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -22,21 +23,27 @@ constexpr CommandParent in(Command submenu) {
 constexpr CommandParent kBar{Place::MenuBar, Command{}};
 constexpr CommandParent kPopup{Place::ContextMenu, Command{}};
 
-constexpr CommandRow menu(Command id, CommandParent parent, const char* caption,
-                          Picture picture = P::None) {
-    return {id, parent, caption, 0, picture, K::Submenu, false, nullptr, id};
+// A row of the command set's table with the window's handler beside it.
+struct WindowCommand {
+    CommandRow row;
+    Handler handler;
+};
+
+constexpr WindowCommand menu(Command id, CommandParent parent, const char* caption,
+                             Picture picture = P::None) {
+    return {{id, parent, caption, 0, picture, K::Submenu, false, id}, nullptr};
 }
-constexpr CommandRow item(Command id, CommandParent parent, const char* caption, int shortcut,
-                          Picture picture, Handler handler) {
-    return {id, parent, caption, shortcut, picture, K::Item, false, handler, id};
+constexpr WindowCommand item(Command id, CommandParent parent, const char* caption, int shortcut,
+                             Picture picture, Handler handler) {
+    return {{id, parent, caption, shortcut, picture, K::Item, false, id}, handler};
 }
 // Without a handler, what the item shows follows its check mark through signals.
-constexpr CommandRow check(Command id, const char* caption, bool checked, Handler handler) {
-    return {id, in(C::Options1), caption, 0, P::None, K::CheckItem, checked, handler, id};
+constexpr WindowCommand check(Command id, const char* caption, bool checked, Handler handler) {
+    return {{id, in(C::Options1), caption, 0, P::None, K::CheckItem, checked, id}, handler};
 }
 // A button runs a Verse item; the caption is its hint.
-constexpr CommandRow button(Command id, const char* hint, Command runs) {
-    return {id, {Place::ButtonBar, Command{}}, hint, 0, P::None, K::Button, false, nullptr, runs};
+constexpr WindowCommand button(Command id, const char* hint, Command runs) {
+    return {{id, {Place::ButtonBar, Command{}}, hint, 0, P::None, K::Button, false, runs}, nullptr};
 }
 
 } // namespace
@@ -44,7 +51,7 @@ constexpr CommandRow button(Command id, const char* hint, Command runs) {
 // The handlers are the window's own: this table is the one place outside it that names them.
 struct CommandTableRows {
     // clang-format off
-    static constexpr CommandRow kRows[] = {
+    static constexpr WindowCommand kRows[] = {
         menu(C::File1, kBar, "&File"),
         item(C::Print1, in(C::File1), "&Print...", 0, P::Print, &TForm1::Print1Click),
         item(C::Save1, in(C::File1), "&Save", kCtrl + 'S', P::Save, &TForm1::Save1Click),
@@ -94,7 +101,15 @@ struct CommandTableRows {
 
 namespace {
 
-constexpr const auto& kCommands = CommandTableRows::kRows;
+constexpr const auto& kWindowCommands = CommandTableRows::kRows;
+
+// The command set's table: the rows without the handlers.
+constexpr auto kCommands = [] {
+    std::array<CommandRow, std::size(kWindowCommands)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = kWindowCommands[i].row;
+    return rows;
+}();
 
 constexpr const CommandRow& rowOf(Command command) {
     return kCommands[static_cast<std::size_t>(command)];
@@ -127,6 +142,10 @@ static_assert(rowsHoldTogether());
 
 std::span<const CommandRow> commandTable() {
     return kCommands;
+}
+
+Handler handlerOf(Command command) {
+    return kWindowCommands[static_cast<std::size_t>(command)].handler;
 }
 
 } // namespace quenmark::ui

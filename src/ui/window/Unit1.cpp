@@ -7,6 +7,7 @@
 #include "FlashTimer.h"
 #include "ImageList.h"
 #include "KeyRouter.h"
+#include "PictureNames.h"
 #include "QtUserDialogs.h"
 #include "ReaderStyle.h"
 #include "ReadingNotice.h"
@@ -180,7 +181,7 @@ void TForm1::buildCommands() {
     toolBar_->setAccessibleName(tr("Button bar"));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
-    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setIconSize(QSize(kPictureSize, kPictureSize));
     rows->addWidget(toolBar_);
     setMenuWidget(dock);
     // The button that brings back what a narrow window leaves out.
@@ -193,7 +194,10 @@ void TForm1::buildCommands() {
             [this, popup](const QPoint& at) { popup->popup(main_->mapToGlobal(at)); });
 
     commands_ = new CommandSet(commandTable(), {*this, *menuBar_, *popup, *toolBar_},
-                               [this](Handler handler) { guarded([&] { (this->*handler)(); }); });
+                               [this](Command command) {
+                                   if (const Handler handler = handlerOf(command))
+                                       guarded([&] { (this->*handler)(); });
+                               });
     windowMenu_ = new WindowMenu(*this, *menuBar_, *commands_->action(Command::HideMenu), *popup);
     // The bars follow their check marks, however those change.
     connect(commands_->action(Command::Toolbar1), &QAction::toggled, this, [this](bool shown) {
@@ -238,7 +242,7 @@ void TForm1::buildHiddenParts() {
 }
 
 void TForm1::buildKeys() {
-    keyRouter_ = new KeyRouter({*this, *commands_, *menuBar_, *windowMenu_,
+    keyRouter_ = new KeyRouter({*this, *commands_, *menuBar_, *windowMenu_, *bg_,
                                 [this](int virtualKey) { FormKeyDown(virtualKey); },
                                 [this](bool forward) { focusNextPrevChild(forward); }});
     qApp->installEventFilter(keyRouter_);

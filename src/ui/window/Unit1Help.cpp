@@ -13,12 +13,12 @@ namespace quenmark::ui {
 
 void TForm1::Help2Click() {
     // The current directory, which a save moves to the saved file's folder.
-    const QFileInfo readme(QDir::current(), QStringLiteral("readme.txt"));
+    const QString name = QString::fromUtf8(build::kReadMeName);
+    const QFileInfo readme(QDir::current(), name);
     if (readme.exists() && readme.isFile())
         dialogs_->openExternally(readme.absoluteFilePath());
     else
-        dialogs_->systemMessage(QStringLiteral("readme.txt not found!"), QStringLiteral("Help"),
-                                this);
+        dialogs_->systemMessage(name + QStringLiteral(" not found!"), QStringLiteral("Help"), this);
 }
 
 void TForm1::openLink(const char* address) {
