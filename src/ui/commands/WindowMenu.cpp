@@ -11,15 +11,15 @@ WindowMenu::WindowMenu(QMainWindow& window, QWidget& menuBar, QAction& hideMenu,
     : QObject(&window), window_(window) {
     menu_ = new QMenu(&window);
     menu_->setObjectName(QStringLiteral("SystemMenu"));
-    menu_->addAction(tr("Mi&nimize"), &window, &QWidget::showMinimized);
+    menu_->addAction(QStringLiteral("Mi&nimize"), &window, &QWidget::showMinimized);
     sizeItem_ = menu_->addAction(QString(), &window, [&window] {
         window.isMaximized() ? window.showNormal() : window.showMaximized();
     });
-    menu_->addAction(tr("&Close"), &window, &QWidget::close);
+    menu_->addAction(QStringLiteral("&Close"), &window, &QWidget::close);
     menu_->addSeparator();
     nameSizeItem();
 
-    showMenu_ = new QAction(tr("Show Menu"), &window);
+    showMenu_ = new QAction(QStringLiteral("Show Menu"), &window);
     showMenu_->setObjectName(QStringLiteral("ShowMenu"));
     showMenu_->setCheckable(true);
     showMenu_->setChecked(!hideMenu.isChecked());
@@ -60,7 +60,8 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMenu::nameSizeItem() {
-    sizeItem_->setText(window_.isMaximized() ? tr("&Restore") : tr("Ma&ximize"));
+    sizeItem_->setText(window_.isMaximized() ? QStringLiteral("&Restore")
+                                             : QStringLiteral("Ma&ximize"));
 }
 
 } // namespace quenmark::ui

@@ -19,29 +19,29 @@ namespace quenmark::ui {
 
 FindDialog::FindDialog(QWidget* parent)
     : QDialog(parent), text_(new QLineEdit(this)),
-      matchCase_(new QCheckBox(tr("Match &case"), this)),
-      wholeWord_(new QCheckBox(tr("Match &whole word only"), this)),
-      findNext_(new QPushButton(tr("&Find Next"), this)) {
+      matchCase_(new QCheckBox(QStringLiteral("Match &case"), this)),
+      wholeWord_(new QCheckBox(QStringLiteral("Match &whole word only"), this)),
+      findNext_(new QPushButton(QStringLiteral("&Find Next"), this)) {
     setObjectName(QStringLiteral("FindDialog1"));
-    setWindowTitle(tr("Find"));
+    setWindowTitle(QStringLiteral("Find"));
     setModal(false);
     // A small tool window: a title and a close box, no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    auto* label = new QLabel(tr("Fi&nd what:"), this);
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     label->setBuddy(text_);
     text_->setObjectName(QStringLiteral("findText"));
     text_->setMaxLength(reader::kMaxTypedLength);
     matchCase_->setObjectName(QStringLiteral("matchCase"));
     wholeWord_->setObjectName(QStringLiteral("wholeWord"));
-    auto* up = new QRadioButton(tr("&Up"), this);
+    auto* up = new QRadioButton(QStringLiteral("&Up"), this);
     up->setObjectName(QStringLiteral("up"));
-    auto* down = new QRadioButton(tr("&Down"), this);
+    auto* down = new QRadioButton(QStringLiteral("&Down"), this);
     down->setObjectName(QStringLiteral("down"));
     down->setChecked(true);
 
-    auto* direction = new QGroupBox(tr("Direction"), this);
+    auto* direction = new QGroupBox(QStringLiteral("Direction"), this);
     auto* directions = new QHBoxLayout(direction);
     directions->addWidget(up);
     directions->addWidget(down);
@@ -49,7 +49,7 @@ FindDialog::FindDialog(QWidget* parent)
     findNext_->setObjectName(QStringLiteral("findNext"));
     findNext_->setDefault(true);
     findNext_->setEnabled(false);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     cancel->setAutoDefault(false);
 

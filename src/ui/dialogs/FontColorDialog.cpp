@@ -64,7 +64,7 @@ public:
         : QDialog(parent), fonts_(new QFontDialog(this)), colorButton_(new QPushButton(this)),
           color_(initial.color) {
         setObjectName(QStringLiteral("FontDialog"));
-        setWindowTitle(tr("Font"));
+        setWindowTitle(QStringLiteral("Font"));
 
         fonts_->setObjectName(QStringLiteral("fonts"));
         fonts_->setWindowFlags(Qt::Widget);
@@ -82,13 +82,13 @@ public:
         connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
 
         colorButton_->setObjectName(QStringLiteral("color"));
-        colorButton_->setText(tr("C&olour..."));
-        colorButton_->setAccessibleName(tr("Colour"));
+        colorButton_->setText(QStringLiteral("C&olour..."));
+        colorButton_->setAccessibleName(QStringLiteral("Colour"));
         colorButton_->setAutoDefault(false);
         showColor();
         connect(colorButton_, &QPushButton::clicked, this, [this] {
             const QtDialogSettingsOff guard;
-            const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"),
+            const QColor chosen = QColorDialog::getColor(color_, this, QStringLiteral("Colour"),
                                                          QColorDialog::DontUseNativeDialog);
             if (chosen.isValid()) {
                 color_ = chosen;
@@ -97,10 +97,10 @@ public:
         });
 
         auto* buttons = new QDialogButtonBox(this);
-        auto* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+        auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
         ok->setObjectName(QStringLiteral("ok"));
         ok->setDefault(true);
-        buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
             ->setObjectName(QStringLiteral("cancel"));
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -30,10 +30,10 @@ LinePrompt::LinePrompt(QWidget* parent, const QString& caption, const QString& l
     edit_->setMinimumWidth(edit_->fontMetrics().averageCharWidth() * 40);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);
-    auto* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    auto* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -118,12 +118,12 @@ QString saveStartFolder(const QStringList& folders) {
 
 std::optional<QString> QtUserDialogs::askSaveFile(const QString& previousName) {
     const QtDialogSettingsOff guard;
-    QFileDialog dialog(window_, QObject::tr("Save As"));
+    QFileDialog dialog(window_, QStringLiteral("Save As"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QObject::tr("Text file (*.txt)"));
+    dialog.setNameFilter(QStringLiteral("Text file (*.txt)"));
     // NOTE: Qt appends the suffix only to a name without any dot.
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (previousName.isEmpty())

@@ -90,17 +90,17 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner, fixedDialogFlags()) {
     programIcon_->setGeometry(10, 10, 127, 199);
     programIcon_->setScaledContents(true);
     programIcon_->setPixmap(aboutPicture(programIcon_->size(), devicePixelRatioF()));
-    programIcon_->setAccessibleName(tr("Program picture"));
-    programIcon_->setAccessibleDescription(tr("A click closes the About box"));
+    programIcon_->setAccessibleName(QStringLiteral("Program picture"));
+    programIcon_->setAccessibleDescription(QStringLiteral("A click closes the About box"));
     programIcon_->installEventFilter(this);
 
     wrap(*makeLabel(panel, "ProductName", QStringLiteral("Tessarine, Orvane for Windows"),
                     {144, 8, 153, 41}, Qt::AlignRight, true));
     makeLabel(panel, "Version", QStringLiteral("Version ") + QLatin1String(build::kVersion),
               {241, 56, 56, 14});
-    wrap(*makeLabel(panel, "Comments", tr("Made by the Quenmark volunteers"), {184, 120, 113, 41},
-                    Qt::AlignRight));
-    wrap(*makeLabel(panel, "Label1", tr("Free to copy and to share, unchanged."),
+    wrap(*makeLabel(panel, "Comments", QStringLiteral("Made by the Quenmark volunteers"),
+                    {184, 120, 113, 41}, Qt::AlignRight));
+    wrap(*makeLabel(panel, "Label1", QStringLiteral("Free to copy and to share, unchanged."),
                     {180, 152, 117, 28}, Qt::AlignRight));
 
     copyright_ = makeLabel(panel, "Copyright", QString::fromUtf8(build::kCopyrightHost),
@@ -110,11 +110,11 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner, fixedDialogFlags()) {
     if (wide > copyright_->width())
         copyright_->setGeometry(
             copyright_->geometry().adjusted(copyright_->width() - wide, 0, 0, 0));
-    copyright_->setAccessibleDescription(tr("A click opens this web site"));
+    copyright_->setAccessibleDescription(QStringLiteral("A click opens this web site"));
     copyright_->setCursor(Qt::PointingHandCursor);
     copyright_->installEventFilter(this);
 
-    auto* ok = new QPushButton(tr("OK"), panel);
+    auto* ok = new QPushButton(QStringLiteral("OK"), panel);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(219, 84, 75, 25);
     ok->setDefault(true);

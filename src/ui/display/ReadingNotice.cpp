@@ -72,7 +72,7 @@ QString ReadingNotice::summary(const QTextDocument& document) {
             lines << line;
     if (lines.size() <= 1)
         return lines.value(0);
-    return tr("%1, %n lines", nullptr, static_cast<int>(lines.size())).arg(lines.first());
+    return QStringLiteral("%1, %2 lines").arg(lines.first(), QString::number(lines.size()));
 }
 
 void ReadingNotice::queue() {

@@ -133,7 +133,7 @@ void TForm1::buildDisplay() {
     bg_->setLineWidth(2);
     bg_->setAutoFillBackground(true);
     bg_->setFocusPolicy(Qt::StrongFocus);
-    bg_->setAccessibleName(tr("Reading panel"));
+    bg_->setAccessibleName(QStringLiteral("Reading panel"));
     middle->addWidget(bg_, 1);
     middle->addWidget(makeDock("TBDock2"));
     rows->addWidget(makeDock("TBDock3"));
@@ -142,7 +142,7 @@ void TForm1::buildDisplay() {
     inside->setContentsMargins(2, 2, 2, 2);
     main_ = new DisplayArea(bg_);
     main_->setObjectName(QStringLiteral("main"));
-    main_->setAccessibleName(tr("Verse text"));
+    main_->setAccessibleName(QStringLiteral("Verse text"));
     // A first run's look until the settings file is read.
     const settings::Settings firstRun;
     QFont font(QString::fromStdString(firstRun.fontName));
@@ -173,12 +173,12 @@ void TForm1::buildCommands() {
 
     menuBar_ = new WrappingMenuBar(dock);
     menuBar_->setObjectName(QStringLiteral("TBToolbar1"));
-    menuBar_->setAccessibleName(tr("Menu bar"));
+    menuBar_->setAccessibleName(QStringLiteral("Menu bar"));
     rows->addWidget(menuBar_);
 
     toolBar_ = new QToolBar(dock);
     toolBar_->setObjectName(QStringLiteral("Toolbar"));
-    toolBar_->setAccessibleName(tr("Button bar"));
+    toolBar_->setAccessibleName(QStringLiteral("Button bar"));
     toolBar_->setMovable(false);
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(kPictureSize, kPictureSize));
@@ -186,7 +186,7 @@ void TForm1::buildCommands() {
     setMenuWidget(dock);
     // The button that brings back what a narrow window leaves out.
     if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(tr("More buttons"));
+        more->setAccessibleName(QStringLiteral("More buttons"));
 
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
@@ -211,7 +211,7 @@ void TForm1::buildCommands() {
 void TForm1::buildBars() {
     statusBar_ = new QStatusBar(this);
     statusBar_->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar_->setAccessibleName(tr("Status bar"));
+    statusBar_->setAccessibleName(QStringLiteral("Status bar"));
     setStatusBar(statusBar_);
     connect(commands_->action(Command::StatusBar2), &QAction::toggled, statusBar_,
             &QWidget::setVisible);
