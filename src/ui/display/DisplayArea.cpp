@@ -314,10 +314,6 @@ QByteArray DisplayArea::toRtf() const {
     return ui::toRtf(*document(), font(), resolvedTextColor());
 }
 
-QByteArray DisplayArea::selectionToRtf() const {
-    return ui::selectionToRtf(textCursor(), font(), resolvedTextColor());
-}
-
 settings::ColorValue DisplayArea::textColor() const {
     return colors_.text();
 }

@@ -53,7 +53,6 @@ public:
 
     // In the display's font and colour.
     QByteArray toRtf() const;
-    QByteArray selectionToRtf() const;
 
     // Colours are kept as colour values so that system colours follow the palette.
     settings::ColorValue textColor() const;
