@@ -110,7 +110,7 @@ enum class Outcome { Replaced, FolderRefused, Failed };
 // Writes a temporary file beside `target` and puts it in the target's place in one step, so
 // that readers see either the old content or the new, never a part. `existing` is what was
 // read of the target; when it goes on past the read bound, its rest follows `content`.
-Outcome replaceFile(const fs::path& target, std::string_view content, const FileContent& existing) {
+Outcome replaceFile(const fs::path& target, std::string_view content, FileContent& existing) {
     const WindowsFileCalls& calls = windowsFileCalls();
     const bool exists = existing.status == ReadStatus::Read;
     fs::path temp;
@@ -142,6 +142,9 @@ Outcome replaceFile(const fs::path& target, std::string_view content, const File
                copyRest(existing.handle.get(), existing.bytes.size(), handle.get())) &&
               ::FlushFileBuffers(handle.get()) && deleteOnClose(handle.get(), false);
     ok = handle.close() && ok;
+    // NOTE: a file deleted while a handle of ours is open stays in the way until it closes.
+    if (existing.handle.valid())
+        existing.handle.close();
     // The replaced file's attributes (hidden, archive and so on) stay with the new content.
     if (ok && exists)
         ok = ::SetFileAttributesW(temp.c_str(), existing.attributes) != 0;
