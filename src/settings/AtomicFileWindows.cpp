@@ -31,8 +31,8 @@ FileContent readContent(const fs::path& file) {
     // Others may go on reading, writing or renaming it while we read. A reparse point in its
     // place is opened itself, and refused: it could lead anywhere.
     result.handle = WindowsHandle(::CreateFileW(
-        file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     const HANDLE handle = result.handle.get();
     if (!result.handle.valid()) {
         const DWORD error = ::GetLastError();
@@ -177,10 +177,9 @@ bool setEnd(HANDLE handle, std::uint64_t size) {
 // For a folder that takes no new file while its file may still be written: the content
 // goes into the file itself, which is not atomic but the only write the folder allows.
 bool overwriteInPlace(const fs::path& target, std::string_view content) {
-    WindowsHandle handle(::CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                       nullptr));
+    WindowsHandle handle(::CreateFileW(
+        target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     LARGE_INTEGER size{};
     if (!handle.valid() || isReparsePoint(handle.get()) || !::GetFileSizeEx(handle.get(), &size))
         return false;
@@ -240,9 +239,8 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
     removeStaleTemporaries(file);
     const Outcome outcome = replaceFile(file, content, existing);
     // The rest of an over-long file is not moved in place.
-    if (outcome == Outcome::Replaced ||
-        (outcome == Outcome::FolderRefused && exists && !existing.hasRest &&
-         overwriteInPlace(file, content)))
+    if (outcome == Outcome::Replaced || (outcome == Outcome::FolderRefused && exists &&
+                                         !existing.hasRest && overwriteInPlace(file, content)))
         return;
     throw FileWriteError(file);
 }

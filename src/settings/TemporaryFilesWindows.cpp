@@ -1,4 +1,5 @@
 #include "settings/TemporaryFilesWindows.h"
+
 #include "settings/WindowsHandle.h"
 #include "settings/WindowsTrust.h"
 
@@ -53,10 +54,10 @@ bool isStale(const FILETIME& written) {
 
 // Judged and removed through one handle, so that what is judged is what goes.
 void removeIfStale(const fs::path& file) {
-    const WindowsHandle handle(::CreateFileW(
-        file.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const WindowsHandle handle(
+        ::CreateFileW(file.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!handle.valid() || isReparsePoint(handle.get()) ||
         !::GetFileInformationByHandle(handle.get(), &info) ||

@@ -10,8 +10,9 @@
 namespace quenmark::settings {
 
 struct WindowsFileCalls {
-    BOOL(WINAPI* replaceFile)(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
-                              LPVOID exclude, LPVOID reserved);
+    BOOL(WINAPI* replaceFile)
+    (LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+     LPVOID reserved);
     std::wstring (*randomName)();
 };
 

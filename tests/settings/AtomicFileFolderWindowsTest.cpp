@@ -43,9 +43,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.empty());
         // The folder must really refuse, or these tests show nothing.
-        const HANDLE probe =
-            ::CreateFileW((folder_ / L"probe.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE probe = ::CreateFileW((folder_ / L"probe.tmp").c_str(), GENERIC_WRITE, 0,
+                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_EQ(probe, INVALID_HANDLE_VALUE) << "the folder takes new files";
         ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }

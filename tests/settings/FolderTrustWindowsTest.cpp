@@ -7,8 +7,8 @@
 #include <aclapi.h>
 #include <cstddef>
 #include <gtest/gtest.h>
-#include <sddl.h>
 #include <optional>
+#include <sddl.h>
 #include <string>
 #include <windows.h>
 
@@ -88,8 +88,8 @@ TEST(OthersReach, TakesAGrantOfAnotherFormAsTheWidest) {
     auto* grant = reinterpret_cast<ACCESS_ALLOWED_CALLBACK_ACE*>(entry);
     const DWORD sidSize = ::GetLengthSid(system);
     grant->Header.AceType = ACCESS_ALLOWED_CALLBACK_ACE_TYPE;
-    grant->Header.AceSize = static_cast<WORD>(offsetof(ACCESS_ALLOWED_CALLBACK_ACE, SidStart) +
-                                              ((sidSize + 3) & ~3UL));
+    grant->Header.AceSize =
+        static_cast<WORD>(offsetof(ACCESS_ALLOWED_CALLBACK_ACE, SidStart) + ((sidSize + 3) & ~3UL));
     grant->Mask = FILE_READ_DATA;
     ::CopySid(sidSize, &grant->SidStart, system);
     ::LocalFree(system);

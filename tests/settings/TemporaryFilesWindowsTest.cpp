@@ -1,8 +1,9 @@
 // The temporary files of a rewrite on Windows: random names, the new content kept once the
 // replacement has begun, and the removal of stale ones.
+#include "settings/TemporaryFilesWindows.h"
+
 #include "settings/AtomicFile.h"
 #include "settings/FolderTrust.h"
-#include "settings/TemporaryFilesWindows.h"
 #include "testing/TempFolder.h"
 
 #include <algorithm>
@@ -58,8 +59,7 @@ struct Failure {
 Failure failure;
 std::vector<std::wstring> replacements;
 
-BOOL WINAPI failingReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR, DWORD, LPVOID,
-                           LPVOID) {
+BOOL WINAPI failingReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR, DWORD, LPVOID, LPVOID) {
     replacements.emplace_back(replacement);
     // 1176: the replaced file is gone; 1177: it lives on under another name.
     if (failure.error == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
@@ -178,7 +178,7 @@ TEST_F(TemporaryFilesWindowsTest, StaleTemporaryFilesOfOurOwnGoAtTheNextSave) {
         bool removed;
     } cases[] = {
         {".Quenmark.ini.0123456789abcdef.tmp", 48, false, true},
-        {".Quenmark.ini.4242.7.tmp", 25, false, true}, // as earlier versions named them
+        {".Quenmark.ini.4242.7.tmp", 25, false, true},           // as earlier versions named them
         {".Quenmark.ini.fedcba9876543210.tmp", 1, false, false}, // its rewrite may be running
         {".Quenmark.ini.ABCDEF0123456789.tmp", 48, false, false},
         {".Quenmark.ini.notrandom.tmp", 48, false, false},
