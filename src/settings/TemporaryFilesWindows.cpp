@@ -1,9 +1,9 @@
 #include "settings/TemporaryFilesWindows.h"
 
+#include "settings/TemporaryName.h"
 #include "settings/WindowsHandle.h"
 #include "settings/WindowsTrust.h"
 
-#include <algorithm>
 #include <bcrypt.h>
 #include <chrono>
 #include <cstdint>
@@ -15,30 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::chrono::hours kStaleTemporaryAge{24};
-
-// ".<name>.<16 hex digits>.tmp", or ".<name>.<pid>.<n>.tmp".
-bool isTemporaryName(std::wstring_view entry, std::wstring_view target) {
-    const auto isHex = [](wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f');
-    };
-    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
-    if (entry.size() < target.size() + 7 || entry[0] != L'.' ||
-        entry.substr(1, target.size()) != target || entry[target.size() + 1] != L'.' ||
-        !entry.ends_with(L".tmp"))
-        return false;
-    const std::wstring_view middle =
-        entry.substr(target.size() + 2, entry.size() - target.size() - 6);
-    if (middle.size() == 16 && std::all_of(middle.begin(), middle.end(), isHex))
-        return true;
-    const std::size_t dot = middle.find(L'.');
-    const std::wstring_view pid = middle.substr(0, dot);
-    const std::wstring_view counter =
-        dot == std::wstring_view::npos ? std::wstring_view() : middle.substr(dot + 1);
-    const auto digits = [&](std::wstring_view text) {
-        return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), isDigit);
-    };
-    return digits(pid) && digits(counter);
-}
 
 bool isStale(const FILETIME& written) {
     FILETIME now{};
@@ -107,7 +83,7 @@ void removeStaleTemporaries(const fs::path& target) {
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (isTemporaryName(found.cFileName, name))
+        if (isTemporaryName(std::wstring_view(found.cFileName), std::wstring_view(name)))
             removeIfStale(dir / found.cFileName);
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);

@@ -1,5 +1,5 @@
-// Who may change a folder on Windows: its owner and its access control list. Lists are written
-// in Windows' own security descriptor language, which the system parses.
+// Who may change a folder on Windows: its owner and its access control list.
+#include "AccessListsWindows.h"
 #include "settings/FolderTrust.h"
 #include "settings/WindowsTrust.h"
 #include "testing/TempFolder.h"
@@ -16,21 +16,9 @@ namespace quenmark::settings {
 namespace {
 
 namespace fs = std::filesystem;
+using quenmark::testing::letEveryoneChange;
 using quenmark::testing::TempFolderTest;
-
-std::wstring userSidText() {
-    HANDLE token = nullptr;
-    EXPECT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
-    unsigned char buffer[256];
-    DWORD size = 0;
-    EXPECT_TRUE(::GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
-    ::CloseHandle(token);
-    LPWSTR text = nullptr;
-    EXPECT_TRUE(::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text));
-    std::wstring result = text;
-    ::LocalFree(text);
-    return result;
-}
+using quenmark::testing::userSidText;
 
 std::optional<Reach> reachOf(const std::wstring& sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -100,22 +88,6 @@ TEST(OthersReach, TakesAGrantOfAnotherFormAsTheWidest) {
     EXPECT_EQ(othersReach(acl), Reach::Changes);
 }
 
-// Gives everyone the right to write into `item`.
-void letEveryoneWrite(const fs::path& item) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-        (L"D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" + userSidText() + L")(A;OICI;0x1201bf;;;WD)").c_str(),
-        SDDL_REVISION_1, &descriptor, nullptr));
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    PACL dacl = nullptr;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    EXPECT_EQ(::SetNamedSecurityInfoW(const_cast<wchar_t*>(item.c_str()), SE_FILE_OBJECT,
-                                      DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ::LocalFree(descriptor);
-}
-
 class FolderTrustWindowsTest : public TempFolderTest {
 protected:
     void TearDown() override { replaceAccountForTests(std::nullopt); }
@@ -128,8 +100,8 @@ TEST_F(FolderTrustWindowsTest, TrustsWhatOnlyTheUserAndTheSystemCanChange) {
     fs::create_directories(shared / "inner");
     writeFile(own / "module.dll", "code");
     writeFile(own / "shared.dll", "code");
-    letEveryoneWrite(shared);
-    letEveryoneWrite(own / "shared.dll");
+    letEveryoneChange(shared);
+    letEveryoneChange(own / "shared.dll");
     const Account account = currentAccount();
     const struct {
         fs::path path;

@@ -1,13 +1,12 @@
 #include "settings/SettingsLocationWindows.h"
 
+#include "AccessListsWindows.h"
 #include "settings/FolderTrust.h"
 #include "settings/SettingsLocation.h"
 #include "testing/TempFolder.h"
 
-#include <aclapi.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sddl.h>
 #include <windows.h>
 
 namespace quenmark::settings {
@@ -34,21 +33,6 @@ TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersApplicationData) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".Quenmark.probe"));
 }
 
-// Gives everyone the right to change `folder` and what it holds.
-void letEveryoneChange(const fs::path& folder) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-        L"D:(A;OICI;FA;;;SY)(A;OICI;0x1301bf;;;WD)", SDDL_REVISION_1, &descriptor, nullptr));
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    PACL dacl = nullptr;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    EXPECT_EQ(::SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
-                                      DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr),
-              static_cast<DWORD>(ERROR_SUCCESS));
-    ::LocalFree(descriptor);
-}
-
 class SettingsBesideACopy : public quenmark::testing::TempFolderTest {
 protected:
     void TearDown() override { replaceAccountForTests(std::nullopt); }
@@ -60,7 +44,7 @@ TEST_F(SettingsBesideACopy, AFolderOthersCanChangeHoldsNoSettings) {
     // A copy unpacked right under C:\ gets such a folder: every signed-in user may modify it.
     const fs::path open = dir_ / "open";
     fs::create_directories(open / "copy");
-    letEveryoneChange(open);
+    quenmark::testing::letEveryoneChange(open);
     EXPECT_EQ(settingsFilePath(open, appData_), perUser_);
     EXPECT_EQ(settingsFilePath(open / "copy", appData_), perUser_) << "below such a folder";
     EXPECT_EQ(settingsFilePath(open, fs::path()), fs::path());
