@@ -72,13 +72,8 @@ constexpr ACCESS_MASK kChanges = FILE_WRITE_EA | FILE_DELETE_CHILD | FILE_WRITE_
                                  DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL |
                                  MAXIMUM_ALLOWED;
 
-struct Judgement {
-    bool ownerTrusted = false;
-    Reach others = Reach::Changes;
-};
-
 // Judges one open file or folder; nullopt for a reparse point or one that cannot be read.
-std::optional<Judgement> judge(HANDLE handle) {
+std::optional<StepJudgement> judge(HANDLE handle) {
     if (isReparsePoint(handle))
         return std::nullopt;
     PSID owner = nullptr;
@@ -88,7 +83,7 @@ std::optional<Judgement> judge(HANDLE handle) {
                           OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
                           &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
         return std::nullopt;
-    Judgement judgement;
+    StepJudgement judgement;
     judgement.ownerTrusted = owner && (isUser(owner) || isSystem(owner));
     judgement.others = othersReach(dacl);
     ::LocalFree(descriptor);
@@ -173,16 +168,26 @@ bool isGuarded(const fs::path& path, const Account& /*account*/) {
     for (const fs::path& part : absolute.relative_path())
         if (!part.empty()) // the empty name after a trailing separator
             steps.push_back(steps.back() / part);
-    Reach above = Reach::None;
+    std::vector<StepJudgement> judged;
     for (const fs::path& step : steps) {
         const WindowsHandle handle(openForJudging(step.c_str()));
-        const std::optional<Judgement> judgement =
+        const std::optional<StepJudgement> judgement =
             handle.valid() ? judge(handle.get()) : std::nullopt;
-        if (!judgement || !judgement->ownerTrusted || above == Reach::Changes)
+        if (!judgement)
             return false;
-        above = judgement->others;
+        judged.push_back(*judgement);
     }
-    return above == Reach::None;
+    return isGuardedPath(judged);
+}
+
+bool isGuardedPath(const std::vector<StepJudgement>& steps) {
+    Reach above = Reach::None;
+    for (const StepJudgement& step : steps) {
+        if (!step.ownerTrusted || above == Reach::Changes)
+            return false;
+        above = step.others;
+    }
+    return !steps.empty() && above == Reach::None;
 }
 
 } // namespace quenmark::settings

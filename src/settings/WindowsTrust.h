@@ -1,6 +1,7 @@
 #pragma once
 // What the Windows side judges on a handle it has open, so that the object judged is the one
 // then used. isGuarded (FolderTrust.h) walks a path with these.
+#include <vector>
 #include <windows.h>
 
 namespace quenmark::settings {
@@ -23,6 +24,17 @@ enum class Reach {
     Changes,
 };
 Reach othersReach(const ACL* dacl);
+
+// One file or folder on a path, judged.
+struct StepJudgement {
+    bool ownerTrusted = false; // the user's or the system's
+    Reach others = Reach::Changes;
+};
+
+// Whether what a path names is the user's own, from the judgements of its steps, the root
+// first: each owned by the user or the system, the last one no one else may change, and each
+// above it no one else may change but by adding entries.
+bool isGuardedPath(const std::vector<StepJudgement>& steps);
 
 // True when the open file or folder belongs to the user this process runs as.
 bool isOwnedByUser(HANDLE handle);

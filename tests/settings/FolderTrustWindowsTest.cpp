@@ -10,6 +10,7 @@
 #include <optional>
 #include <sddl.h>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace quenmark::settings {
@@ -86,6 +87,31 @@ TEST(OthersReach, TakesAGrantOfAnotherFormAsTheWidest) {
     ASSERT_TRUE(::InitializeAcl(acl, sizeof buffer, ACL_REVISION));
     ASSERT_TRUE(::AddAce(acl, ACL_REVISION, MAXDWORD, entry, grant->Header.AceSize));
     EXPECT_EQ(othersReach(acl), Reach::Changes);
+}
+
+TEST(GuardedPath, FoldersOthersMayOnlyAddToAreTrustedOnTheWayAlone) {
+    const StepJudgement own{true, Reach::None};
+    const StepJudgement addedTo{true, Reach::AddsEntries}; // a system drive's root
+    const StepJudgement changed{true, Reach::Changes};
+    const StepJudgement strangers{false, Reach::None};
+    const struct {
+        const char* what;
+        std::vector<StepJudgement> steps;
+        bool guarded;
+    } cases[] = {
+        {"a profile folder below the drive's root", {addedTo, own, own}, true},
+        {"the root alone, the user's own", {own}, true},
+        {"a folder others may add to, at the end", {addedTo, addedTo}, false},
+        {"a folder others may change, above", {own, changed, own}, false},
+        {"a folder others may change, at the end", {own, changed}, false},
+        {"a stranger's folder below a root others may add to", {addedTo, strangers}, false},
+        {"a stranger's folder anywhere", {own, strangers, own}, false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isGuardedPath(c.steps), c.guarded);
+    }
 }
 
 class FolderTrustWindowsTest : public TempFolderTest {
