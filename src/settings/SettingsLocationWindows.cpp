@@ -1,5 +1,6 @@
 #include "settings/SettingsLocationWindows.h"
 
+#include "settings/FolderTrust.h"
 #include "settings/SettingsLocation.h"
 
 #include <string>
@@ -37,8 +38,8 @@ bool isWithin(const fs::path& directory, const fs::path& folder) {
            (inner.size() == outer.size() || inner[outer.size()] == L'\\');
 }
 
-// Whether a new file can be made there. NOTE: attributes say nothing about a folder's access
-// control list, so the only answer is to try.
+// Whether a new file can be made there. NOTE: the folder's access control list may grant the
+// user less than its owner, so the only answer is to try.
 bool canCreateFileIn(const fs::path& directory) {
     const fs::path probe =
         directory / (L".Quenmark.probe." + std::to_wstring(::GetCurrentProcessId()) + L".tmp");
@@ -63,12 +64,14 @@ bool isSystemDirectory(const fs::path& directory) {
 }
 
 fs::path settingsFilePath(const fs::path& executableDir, const fs::path& appData) {
-    if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
-        canCreateFileIn(executableDir))
+    // A folder others may change (one made right under C:\, say, where every signed-in user
+    // may modify what is made) holds no settings; judged before anything is made there.
+    const bool guarded = !executableDir.empty() && isGuarded(executableDir, currentAccount());
+    if (guarded && !isSystemDirectory(executableDir) && canCreateFileIn(executableDir))
         return executableDir / kSettingsFileName;
     if (appData.is_absolute())
         return appData / L"Quenmark" / kSettingsFileName;
-    if (!executableDir.empty())
+    if (guarded)
         return executableDir / kSettingsFileName;
     return {};
 }

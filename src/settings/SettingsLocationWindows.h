@@ -4,9 +4,10 @@
 
 namespace quenmark::settings {
 
-// Beside the executable when a file can be made in that folder and it is not a system folder,
-// else `appData`\Quenmark; the executable's folder even if unwritable when `appData` is empty,
-// and an empty path when both are.
+// Beside the executable when that folder is the user's own (no one but the user and the system
+// can change it or a folder above it: see isGuarded), a file can be made there and it is not a
+// system folder, else `appData`\Quenmark; without `appData`, the executable's folder if it is
+// the user's own even if unwritable, else an empty path.
 std::filesystem::path settingsFilePath(const std::filesystem::path& executableDir,
                                        const std::filesystem::path& appData);
 

@@ -6,8 +6,20 @@ namespace quenmark::settings {
 
 class WindowsHandle {
 public:
-    explicit WindowsHandle(HANDLE handle) : handle_(handle) {}
+    explicit WindowsHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    WindowsHandle(WindowsHandle&& other) noexcept : handle_(other.handle_) {
+        other.handle_ = INVALID_HANDLE_VALUE;
+    }
     WindowsHandle(const WindowsHandle&) = delete;
+    WindowsHandle& operator=(WindowsHandle&& other) noexcept {
+        if (this != &other) {
+            if (valid())
+                ::CloseHandle(handle_);
+            handle_ = other.handle_;
+            other.handle_ = INVALID_HANDLE_VALUE;
+        }
+        return *this;
+    }
     WindowsHandle& operator=(const WindowsHandle&) = delete;
     ~WindowsHandle() {
         if (valid())

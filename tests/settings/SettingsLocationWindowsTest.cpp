@@ -1,6 +1,9 @@
 #include "settings/SettingsLocationWindows.h"
 
+#include "AccessListsWindows.h"
+#include "settings/FolderTrust.h"
 #include "settings/SettingsLocation.h"
+#include "testing/TempFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,13 +22,38 @@ TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersApplicationData) {
     EXPECT_EQ(settingsFilePath(writable, appData), writable / "Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, appData), perUser);
     EXPECT_EQ(settingsFilePath({}, appData), perUser);
-    EXPECT_EQ(settingsFilePath(missing, fs::path()), missing / "Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, fs::path(L"Roaming")), missing / "Quenmark.ini");
+    // Without a per-user place, only a folder of the user's own may hold the settings.
+    EXPECT_EQ(settingsFilePath(writable, fs::path()), writable / "Quenmark.ini");
+    EXPECT_EQ(settingsFilePath(missing, fs::path()), fs::path());
+    EXPECT_EQ(settingsFilePath(missing, fs::path(L"Roaming")), fs::path());
     EXPECT_EQ(settingsFilePath({}, fs::path()), fs::path());
     // The probe leaves nothing behind.
     EXPECT_FALSE(fs::exists(writable / "Quenmark.ini"));
     for (const auto& entry : fs::directory_iterator(writable))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".Quenmark.probe"));
+}
+
+class SettingsBesideACopy : public quenmark::testing::TempFolderTest {
+protected:
+    void TearDown() override { replaceAccountForTests(std::nullopt); }
+    const fs::path appData_ = L"C:\\Users\\u\\AppData\\Roaming";
+    const fs::path perUser_ = appData_ / "Quenmark" / "Quenmark.ini";
+};
+
+TEST_F(SettingsBesideACopy, AFolderOthersCanChangeHoldsNoSettings) {
+    // A copy unpacked right under C:\ gets such a folder: every signed-in user may modify it.
+    const fs::path open = dir_ / "open";
+    fs::create_directories(open / "copy");
+    quenmark::testing::letEveryoneChange(open);
+    EXPECT_EQ(settingsFilePath(open, appData_), perUser_);
+    EXPECT_EQ(settingsFilePath(open / "copy", appData_), perUser_) << "below such a folder";
+    EXPECT_EQ(settingsFilePath(open, fs::path()), fs::path());
+}
+
+TEST_F(SettingsBesideACopy, AFolderOfAnotherUserHoldsNoSettings) {
+    ASSERT_EQ(settingsFilePath(dir_, appData_), dir_ / "Quenmark.ini");
+    replaceAccountForTests(Account{}); // the process's own folders become a stranger's
+    EXPECT_EQ(settingsFilePath(dir_, appData_), perUser_);
 }
 
 TEST(SettingsFilePath, AnInstalledCopyKeepsItsSettingsPerUser) {
@@ -54,7 +82,10 @@ TEST(SettingsFilePath, FindsTheExecutablesFolderWithItsWideName) {
     const fs::path dir = executableDirectory();
     EXPECT_TRUE(dir.is_absolute());
     EXPECT_TRUE(fs::exists(dir / "settings_location_tests.exe"));
-    EXPECT_EQ(settingsFilePath(dir), dir / "Quenmark.ini");
+    // The copy the next test starts lives in a folder of the user's own.
+    if (std::getenv("QUENMARK_COPY_IN_OWN_FOLDER")) {
+        EXPECT_EQ(settingsFilePath(dir), dir / "Quenmark.ini");
+    }
 }
 
 TEST(SettingsFilePath, ProgramInAFolderBeyondAsciiFindsItsFolder) {
@@ -74,11 +105,13 @@ TEST(SettingsFilePath, ProgramInAFolderBeyondAsciiFindsItsFolder) {
     std::wstring command =
         L"\"" + copy.wstring() +
         L"\" --gtest_filter=SettingsFilePath.FindsTheExecutablesFolderWithItsWideName";
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"QUENMARK_COPY_IN_OWN_FOLDER", L"1"));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(::CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                  nullptr, &startup, &process));
+    ::SetEnvironmentVariableW(L"QUENMARK_COPY_IN_OWN_FOLDER", nullptr);
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;
     ::GetExitCodeProcess(process.hProcess, &status);
