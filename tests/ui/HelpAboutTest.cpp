@@ -156,7 +156,8 @@ TEST_F(HelpAboutTest, WhatTheSystemCannotOpenIsReportedInTheErrorBox) {
         return Item{command, QUrl(QString::fromUtf8(address)), QString::fromUtf8(address)};
     };
     const Item items[] = {
-        {Command::Help2, QUrl::fromLocalFile(current.path("readme.txt")), current.path("readme.txt")},
+        {Command::Help2, QUrl::fromLocalFile(current.path("readme.txt")),
+         current.path("readme.txt")},
         link(Command::Halvenor1, build::kLinkHalvenor),
         link(Command::Brightmere1, build::kLinkBrightmere),
         link(Command::Starweft1, build::kLinkStarweft),
