@@ -31,7 +31,7 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    bool valid() const { return reinterpret_cast<std::intptr_t>(cd_) != -1; }
 
     // The whole input converted, or nothing when the converter refuses any of it.
     std::optional<std::string> operator()(std::string_view input) const {

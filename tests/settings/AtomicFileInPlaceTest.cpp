@@ -1,10 +1,11 @@
-// The write in place, where the folder takes no new file: what it refuses, and the mode it
-// leaves. Permissions apply only to others than root, so the work runs where they do.
+// The write in place, where the folder takes no new file: what it refuses, the mode it leaves,
+// and no descriptor left open. Permissions apply only to others than root, so the work runs where
+// they do.
+#include "OpenDescriptors.h"
 #include "OtherUsers.h"
 #include "settings/AtomicFile.h"
 #include "testing/TempFolder.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,10 @@ protected:
         savedMask_ = ::umask(077); // an existing file's mode owes nothing to the umask
     }
     void TearDown() override {
+        // Writable again, so that a user other than root can remove them.
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.is_directory())
+                ::chmod(entry.path().c_str(), 0755);
         ::umask(savedMask_);
         TempFolderTest::TearDown();
     }
@@ -59,7 +64,7 @@ protected:
     // A folder of the user's (of "nobody" under root) that takes no new file, holding `names`
     // with the old content.
     fs::path refusingFolder(const std::string& name, std::initializer_list<const char*> names) {
-        const fs::path folder = dir_ / name;
+        fs::path folder = dir_ / name;
         fs::create_directory(folder);
         handToNobody(folder);
         for (const char* file : names) {
@@ -74,19 +79,12 @@ private:
     mode_t savedMask_ = 0;
 };
 
-// Opens the folder for one change and closes it again.
-void changeFolder(const fs::path& folder, const std::function<int()>& change) {
+// Opens the folder for one change and closes it again. A change that fails shows as a
+// rewrite that goes through.
+void changeFolder(const fs::path& folder, const std::function<bool()>& change) {
     ::chmod(folder.c_str(), 0755);
-    [[maybe_unused]] const int ignored = change(); // a change that fails shows as a write
+    [[maybe_unused]] const bool done = change();
     ::chmod(folder.c_str(), 0555);
-}
-
-std::vector<std::string> sortedEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The file the rewrite read is not what it could write in place: it refuses, and writes
@@ -103,26 +101,28 @@ TEST_F(AtomicFileInPlaceTest, RefusesWhatItCannotOpenAsTheFileItRead) {
          [](const fs::path&, const fs::path& file) { ::chmod(file.c_str(), 0444); }, true},
         {"removed",
          [](const fs::path& folder, const fs::path& file) {
-             changeFolder(folder, [&] { return ::unlink(file.c_str()); });
+             changeFolder(folder, [&] { return ::unlink(file.c_str()) == 0; });
          },
          false},
         {"replaced by another file",
          [](const fs::path& folder, const fs::path& file) {
-             changeFolder(folder,
-                          [&] { return ::rename((folder / "other.ini").c_str(), file.c_str()); });
+             changeFolder(folder, [&] {
+                 return ::rename((folder / "other.ini").c_str(), file.c_str()) == 0;
+             });
          },
          true},
         {"replaced by a link",
          [](const fs::path& folder, const fs::path& file) {
              changeFolder(folder, [&] {
-                 return ::unlink(file.c_str()) | ::symlink("other.ini", file.c_str());
+                 return ::unlink(file.c_str()) == 0 && ::symlink("other.ini", file.c_str()) == 0;
              });
          },
          false},
         {"replaced by a FIFO",
          [](const fs::path& folder, const fs::path& file) {
-             changeFolder(folder,
-                          [&] { return ::unlink(file.c_str()) | ::mkfifo(file.c_str(), 0600); });
+             changeFolder(folder, [&] {
+                 return ::unlink(file.c_str()) == 0 && ::mkfifo(file.c_str(), 0600) == 0;
+             });
          },
          false},
     };
@@ -137,7 +137,8 @@ TEST_F(AtomicFileInPlaceTest, RefusesWhatItCannotOpenAsTheFileItRead) {
                     c.meanwhile(folder, file);
             });
         };
-        EXPECT_EQ(whereRefusable(rewrite), "Unable to write to " + file.string());
+        EXPECT_EQ(whereRefusable([&] { return closingAll(rewrite); }),
+                  "Unable to write to " + file.string());
         if (c.keptOld) {
             EXPECT_EQ(readFile(file), kOld);
         } else {
@@ -146,7 +147,7 @@ TEST_F(AtomicFileInPlaceTest, RefusesWhatItCannotOpenAsTheFileItRead) {
         if (fs::exists(folder / "other.ini")) {
             EXPECT_EQ(readFile(folder / "other.ini"), kOld);
         }
-        for (const std::string& entry : sortedEntries(folder))
+        for (const std::string& entry : entries(folder))
             EXPECT_TRUE(entry == "Quenmark.ini" || entry == "other.ini") << entry;
     }
 }
@@ -172,7 +173,9 @@ TEST_F(AtomicFileInPlaceTest, KeepsThePermissionsWithoutTheSpecialBits) {
         ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
         ASSERT_EQ(modeOf(file), c.before);
         const ino_t before = inodeOf(file);
-        EXPECT_EQ(whereRefusable([&] { return rewriteMessage(file, [] {}); }), "");
+        EXPECT_EQ(
+            whereRefusable([&] { return closingAll([&] { return rewriteMessage(file, [] {}); }); }),
+            "");
         EXPECT_EQ(readFile(file), kNew);
         EXPECT_EQ(inodeOf(file), before) << "not written in place";
         EXPECT_EQ(modeOf(file), c.after);

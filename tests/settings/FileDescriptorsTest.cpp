@@ -1,6 +1,6 @@
 // Reading and rewriting leave no descriptor open, whichever way they go: a link walk of many
-// hops, a refused link, a failed write, a long file's rest, a folder that takes no new file.
-#include "OtherUsers.h"
+// hops, a refused link, a failed write, a long file's rest. (The write in place: its own test.)
+#include "OpenDescriptors.h"
 #include "settings/AtomicFile.h"
 #include "settings/FileCalls.h"
 #include "testing/TempFolder.h"
@@ -19,27 +19,17 @@ using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 
-// As the kernel lists them; the listing's own descriptor counts each time alike.
-std::size_t openDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
-// Runs `work` and says how many descriptors it left open, or what went wrong.
-std::string leftOpen(const std::function<void()>& work) {
-    const std::size_t before = openDescriptors();
+std::string rewrite(const fs::path& file) {
     try {
-        work();
-    } catch (const FileWriteError&) { // a refusal must leave nothing open either
+        rewriteFile(file, [](const std::string& bytes) { return bytes + "Added=1\n"; });
+        return "written";
+    } catch (const FileWriteError&) {
+        return "refused";
     }
-    const std::size_t after = openDescriptors();
-    return after == before ? "" : std::to_string(after - before) + " more open";
 }
 
-void rewrite(const fs::path& file) {
-    rewriteFile(file, [](const std::string& bytes) { return bytes + "Added=1\n"; });
+std::string read(const fs::path& file) {
+    return readWholeFile(file) ? "read" : "nothing";
 }
 
 class FileDescriptorsTest : public TempFolderTest {
@@ -68,50 +58,44 @@ TEST_F(FileDescriptorsTest, NoneStaysOpenAfterAReadOrARewrite) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0600), 0);
     const fs::path linked = dir_ / "Quenmark.ini";
 
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"read through the links", [&] { EXPECT_TRUE(readWholeFile(linked)); }},
-        {"rewrite through the links", [&] { rewrite(linked); }},
-        {"read of a missing file", [&] { EXPECT_FALSE(readWholeFile(dir_ / "none.ini")); }},
-        {"new file in a new folder", [&] { rewrite(dir_ / "made" / "new" / "Quenmark.ini"); }},
-        {"link loop", [&] { rewrite(dir_ / "loop.ini"); }},
-        {"FIFO", [&] { rewrite(dir_ / "fifo.ini"); }},
-        {"rest past the bound", [&] { rewrite(dir_ / "long.ini"); }},
+    const struct {
+        const char* name;
+        std::function<std::string()> work;
+        std::string outcome;
+    } cases[] = {
+        {"read through the links", [&] { return read(linked); }, "read"},
+        {"rewrite through the links", [&] { return rewrite(linked); }, "written"},
+        {"read of a missing file", [&] { return read(dir_ / "none.ini"); }, "nothing"},
+        {"new file in a new folder",
+         [&] { return rewrite(dir_ / "made" / "new" / "Quenmark.ini"); }, "written"},
+        {"link loop", [&] { return rewrite(dir_ / "loop.ini"); }, "refused"},
+        {"FIFO", [&] { return rewrite(dir_ / "fifo.ini"); }, "refused"},
+        {"rest past the bound", [&] { return rewrite(dir_ / "long.ini"); }, "written"},
         {"failed write",
          [&] {
              fileCalls().write = [](int, const void*, std::size_t) -> ssize_t {
                  errno = ENOSPC;
                  return -1;
              };
-             rewrite(linked);
-         }},
+             return rewrite(linked);
+         },
+         "refused"},
         {"failed rename",
          [&] {
              fileCalls().renameat = [](int, const char*, int, const char*) {
                  errno = EXDEV;
                  return -1;
              };
-             rewrite(dir_ / "long.ini");
-         }},
+             return rewrite(dir_ / "long.ini");
+         },
+         "refused"},
     };
-    for (const auto& [name, work] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(leftOpen(work), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(closingAll(c.work), c.outcome);
         fileCalls() = saved_;
     }
     EXPECT_EQ(readFile(dir_ / "c" / "end.ini"), "[Quenmark]\nAdded=1\n");
-}
-
-TEST_F(FileDescriptorsTest, NoneStaysOpenAfterAWriteInPlace) {
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    const fs::path locked = dir_ / "locked";
-    fs::create_directory(locked);
-    const fs::path file = locked / "Quenmark.ini";
-    writeFile(file, "[Quenmark]\n");
-    handToNobody(file);
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-
-    EXPECT_EQ(whereRefusable([&] { return leftOpen([&] { rewrite(file); }); }), "");
-    EXPECT_EQ(readFile(file), "[Quenmark]\nAdded=1\n");
 }
 
 } // namespace
