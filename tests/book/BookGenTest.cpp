@@ -1,4 +1,5 @@
 // The build refuses a broken text with a message naming file, line and fault.
+#include "book/Windows1252.h"
 #include "testing/TempFolder.h"
 
 #include <array>
@@ -135,6 +136,34 @@ TEST_F(BookGen, NamesFileLineAndFault) {
         EXPECT_NE(result.status, 0) << c.expected;
         EXPECT_NE(result.output.find(c.expected), std::string::npos)
             << "expected \"" << c.expected << "\" in: " << result.output;
+    }
+}
+
+// The tool takes as text every byte the code page defines, and no other printable one.
+TEST_F(BookGen, TakesEveryByteTheCodePageDefines) {
+    std::string defined;
+    std::vector<unsigned char> undefined;
+    for (unsigned byte = 0x20; byte < 0x100; ++byte) {
+        if (byte == 0x7F)
+            continue; // a control
+        if (quenmark::book::windows1252CodePoint(static_cast<unsigned char>(byte)) == 0xFFFD)
+            undefined.push_back(static_cast<unsigned char>(byte));
+        else
+            defined.push_back(static_cast<char>(byte));
+    }
+    edit("ch3.txt", replaceFirst("\n2. ", "\n2. " + defined));
+    const auto result = runBookgen(dir);
+    EXPECT_EQ(result.status, 0) << result.output;
+
+    ASSERT_EQ(undefined.size(), 5u);
+    for (const unsigned char byte : undefined) {
+        SetUp();
+        edit("ch3.txt", replaceFirst("\n2. ", "\n2. x" + std::string(1, static_cast<char>(byte))));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "ch3.txt:2: byte 0x%02X at column 5", byte);
+        const auto refused = runBookgen(dir);
+        EXPECT_NE(refused.status, 0) << expected;
+        EXPECT_NE(refused.output.find(expected), std::string::npos) << refused.output;
     }
 }
 

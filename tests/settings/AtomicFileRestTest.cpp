@@ -59,13 +59,13 @@ protected:
 
 TEST_F(AtomicFileRestTest, AReadErrorInTheRestIsReportedOnceAndLeavesTheFileWhole) {
     using Answer = ScriptedReads::Answer;
-    const std::string head = "[Quenmark]\nColor=1\n";
+    const std::string head = "[Quenmark]\nColor=1\n", newHead = "[Quenmark]\nColor=2\n";
     const std::string filler(kReadLimit - head.size() - 1, 'x');
     std::string rest = "[Other]\n";
     while (rest.size() < 200000) // several reads' worth
         rest += "Key" + std::to_string(rest.size()) + "=value\n";
     const std::string old = head + filler + "\n" + rest;
-    const std::string edited = "[Quenmark]\nColor=2\n" + filler + "\n" + rest;
+    const std::string edited = newHead + filler + "\n" + rest;
 
     const struct {
         const char* name;
@@ -87,8 +87,8 @@ TEST_F(AtomicFileRestTest, AReadErrorInTheRestIsReportedOnceAndLeavesTheFileWhol
         fileCalls().pread = ScriptedReads::read;
         bool refused = false;
         try {
-            rewriteFile(file, [](const std::string& bytes) {
-                return "[Quenmark]\nColor=2\n" + bytes.substr(19);
+            rewriteFile(file, [&](const std::string& bytes) {
+                return newHead + bytes.substr(head.size());
             });
         } catch (const FileWriteError& error) {
             refused = true;
