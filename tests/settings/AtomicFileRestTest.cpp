@@ -1,8 +1,8 @@
 // Reading the rest of a long file while it is copied: an interrupted or short read goes on, an
 // error or an early end is reported at once and leaves the old file whole.
+#include "FileCallsTest.h"
 #include "settings/AtomicFile.h"
 #include "settings/FileCalls.h"
-#include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,6 @@
 
 namespace quenmark::settings {
 namespace {
-
-using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 
@@ -48,14 +46,7 @@ struct ScriptedReads {
     }
 };
 
-class AtomicFileRestTest : public TempFolderTest {
-protected:
-    void TearDown() override {
-        fileCalls() = saved_;
-        TempFolderTest::TearDown();
-    }
-    FileCalls saved_ = fileCalls();
-};
+class AtomicFileRestTest : public FileCallsTest {};
 
 TEST_F(AtomicFileRestTest, AReadErrorInTheRestIsReportedOnceAndLeavesTheFileWhole) {
     using Answer = ScriptedReads::Answer;

@@ -1,9 +1,9 @@
 // Reading and rewriting leave no descriptor open, whichever way they go: a link walk of many
 // hops, a refused link, a failed write, a long file's rest. (The write in place: its own test.)
+#include "FileCallsTest.h"
 #include "OpenDescriptors.h"
 #include "settings/AtomicFile.h"
 #include "settings/FileCalls.h"
-#include "testing/TempFolder.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -14,8 +14,6 @@
 
 namespace quenmark::settings {
 namespace {
-
-using quenmark::testing::TempFolderTest;
 
 namespace fs = std::filesystem;
 
@@ -32,14 +30,7 @@ std::string read(const fs::path& file) {
     return readWholeFile(file) ? "read" : "nothing";
 }
 
-class FileDescriptorsTest : public TempFolderTest {
-protected:
-    void TearDown() override {
-        fileCalls() = saved_;
-        TempFolderTest::TearDown();
-    }
-    FileCalls saved_ = fileCalls();
-};
+class FileDescriptorsTest : public FileCallsTest {};
 
 TEST_F(FileDescriptorsTest, NoneStaysOpenAfterAReadOrARewrite) {
     // Six hops, down and up through folders. (Not from the root: /tmp is no trusted way.)
