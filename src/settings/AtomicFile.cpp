@@ -116,7 +116,7 @@ bool copyRest(const Existing& existing, int to) {
         for (off_t at = data; at < hole;) {
             const auto want = static_cast<std::size_t>(
                 std::min<off_t>(hole - at, static_cast<off_t>(buffer.size())));
-            const ssize_t count = ::pread(from, buffer.data(), want, at);
+            const ssize_t count = fileCalls().pread(from, buffer.data(), want, at);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0 ||

@@ -24,7 +24,7 @@ std::string randomNamePart() {
 }
 
 FileCalls& fileCalls() {
-    static FileCalls calls{::write, ::fsync, ::close, ::renameat, randomNamePart};
+    static FileCalls calls{::pread, ::write, ::fsync, ::close, ::renameat, randomNamePart};
     return calls;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The system calls through which a rewrite writes, and the random part of its temporary
-// names. The program uses the system's own; tests put failing or colliding ones in their
-// place to reach the paths the system rarely takes.
+// The system calls through which a rewrite reads the rest of a long file and writes, and the
+// random part of its temporary names. The program uses the system's own; tests put failing or
+// colliding ones in their place to reach the paths the system rarely takes.
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -9,6 +9,7 @@
 namespace quenmark::settings {
 
 struct FileCalls {
+    ssize_t (*pread)(int fd, void* bytes, std::size_t count, off_t offset);
     ssize_t (*write)(int fd, const void* bytes, std::size_t count);
     int (*fsync)(int fd);
     int (*close)(int fd);

@@ -110,7 +110,11 @@ std::size_t countVerses(const std::string& file, const std::vector<std::string>&
         ++verses;
     const bool tailFollows =
         verses == lines.size() || (!tail.empty() && lines[verses] == tail.front());
-    if (verses == 0 || !tailFollows)
+    if (verses == 0)
+        throw TextError(file, 1,
+                        "the chapter holds no verse: the first line must start with \"" +
+                            versePrefix(1) + "\"");
+    if (!tailFollows)
         throw TextError(file, verses + 1,
                         "verse number out of sequence: expected the line to start with \"" +
                             versePrefix(verses + 1) + "\"");
