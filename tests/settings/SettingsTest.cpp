@@ -191,9 +191,6 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                               "Font Size=99\r\n"
                               "\r\n"
                               "[QUENMARK]\r\n"
-                              "Font Size=20\r\n"
-                              "Unknown=x\r\n"
-                              "font size=13\r\n"
                               "Color=0\r\n"
                               "Font Color=255\r\n"
                               "Font Name=Arial\r\n"
@@ -206,6 +203,9 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                               "Status Bar=1\r\n"
                               "Bold=0\r\n"
                               "Italic=0\r\n"
+                              "Font Size=20\r\n"
+                              "Unknown=x\r\n"
+                              "font size=13\r\n"
                               "\r\n"
                               "[Last]\r\n");
 #ifndef _WIN32
@@ -221,8 +221,50 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     EXPECT_EQ(loaded, changed([](Settings& s) { s.color = 5; }));
     saveSettings(file, loaded);
     const std::string saved = readFile(file);
-    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n")) << saved;
+    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\n")) << saved;
+    EXPECT_NE(saved.find("\r\nColor=5\r\n"), std::string::npos) << saved;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
+}
+
+TEST_F(SettingsFileTest, AFileOfAMebibyteOfOtherLinesReadsBackEachSaveAndDoesNotGrow) {
+    const std::string line = "[Other]\r\nKey=a line of another program's\r\n";
+    std::string filler;
+    while (filler.size() + line.size() <= kReadLimit)
+        filler += line;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"no section", filler},
+        // Keys added there would pass the bound.
+        {"a section just within the bound",
+         filler.substr(0, kReadLimit - 40) + "\r\n[Quenmark]\r\nColor=7\r\n"},
+        {"a section past the bound", filler + "[Quenmark]\r\nColor=7\r\n" + filler},
+        {"a byte-order mark", "\xEF\xBB\xBF" + filler},
+    };
+    const fs::path file = dir_ / "Quenmark.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, c.bytes);
+        std::uintmax_t firstSize = 0;
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(round);
+            // Values of one length each time: the file may not grow at all after the first.
+            const Settings saved = changed([&](Settings& s) {
+                s.color = static_cast<ColorValue>(round);
+                s.window.width = 300 + round;
+            });
+            saveSettings(file, saved);
+            EXPECT_EQ(loadSettings(file), saved);
+            if (round == 1)
+                firstSize = fs::file_size(file);
+            EXPECT_EQ(fs::file_size(file), firstSize);
+        }
+        const std::string text = readFile(file);
+        EXPECT_TRUE(text.ends_with(c.bytes.substr(c.bytes.starts_with("\xEF") ? 3 : 0)));
+        EXPECT_LE(firstSize - c.bytes.size(), 300u) << "more than the program's own lines added";
+    }
 }
 
 #ifndef _WIN32
