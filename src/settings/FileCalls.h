@@ -1,5 +1,5 @@
 #pragma once
-// The system calls through which a rewrite writes, and the random part of its temporary
+// The system calls through which a rewrite writes and syncs, and the random part of its temporary
 // names. The program uses the system's own; tests put failing or colliding ones in their
 // place to reach the paths the system rarely takes.
 #include <cstddef>
@@ -13,6 +13,8 @@ struct FileCalls {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+    // As posix_fallocate: 0, or the error number.
+    int (*fallocate)(int fd, off_t offset, off_t length);
     std::string (*randomName)();
 };
 
