@@ -126,8 +126,7 @@ std::string keyLine(std::string_view key, std::string_view value) {
 
 } // namespace
 
-std::optional<std::size_t> IniFile::lineEnd(std::string_view section,
-                                            std::string_view key) const {
+std::optional<std::size_t> IniFile::lineEnd(std::string_view section, std::string_view key) const {
     const Lookup found = find(text_, section, key);
     if (!found.keyLine)
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -217,6 +218,21 @@ void saveSettings(const fs::path& file, const Settings& settings) {
         storeSettings(document, settings);
         return document.text();
     });
+}
+
+bool saveSettingsIfChanged(const fs::path& file, const Settings& settings) {
+    if (const std::optional<std::string> bytes = readWholeFile(file)) {
+        IniFile stored(*bytes);
+        storeSettings(stored, settings);
+        if (stored.text() == *bytes)
+            return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && size > kReadLimit + kKeptRestLimit)
+        return false;
+    saveSettings(file, settings);
+    return true;
 }
 
 int pointsToHeight(int points, int dpi) {

@@ -267,6 +267,24 @@ TEST_F(SettingsFileTest, AFileOfAMebibyteOfOtherLinesReadsBackEachSaveAndDoesNot
     }
 }
 
+TEST_F(SettingsFileTest, AQuietSaveWritesOnlyWhatChangedAndLeavesACutToTheSaveAtExit) {
+    const fs::path file = dir_ / "Quenmark.ini";
+    const Settings look = changed([](Settings& s) { s.color = 9; });
+    EXPECT_TRUE(saveSettingsIfChanged(file, look)) << "no file yet";
+    const std::string first = readFile(file);
+    writeFile(file, "; marker\n" + first);
+    EXPECT_FALSE(saveSettingsIfChanged(file, look));
+    EXPECT_EQ(readFile(file), "; marker\n" + first) << "rewritten though it held the look";
+    EXPECT_TRUE(saveSettingsIfChanged(file, changed([](Settings& s) { s.color = 8; })));
+    EXPECT_EQ(loadSettings(file).color, 8u);
+
+    // A save would leave out the end: only the save at exit, which can say so, does that.
+    const std::string big = first + std::string(kReadLimit + kKeptRestLimit, 'x');
+    writeFile(file, big);
+    EXPECT_FALSE(saveSettingsIfChanged(file, look));
+    EXPECT_EQ(fs::file_size(file), big.size());
+}
+
 #ifndef _WIN32
 // Runs `body` in a child process that then ends through exit(1), as the toolkit ends the
 // program when the display goes away.
