@@ -87,7 +87,7 @@ void baseline_write_same_bytes_unsynced(benchmark::State& state) {
 
 // A settings file at the start of `mebibytes` of another program's lines, all real data.
 fs::path largeFile(std::size_t mebibytes) {
-    const fs::path file = folder().dir / ("large-" + std::to_string(mebibytes) + "-template.ini");
+    fs::path file = folder().dir / ("large-" + std::to_string(mebibytes) + "-template.ini");
     if (!fs::exists(file)) {
         std::ofstream out(file, std::ios::binary);
         out << "[Quenmark]\r\nColor=0\r\n";

@@ -232,8 +232,10 @@ Result replaceFile(const FilePlace& place, std::string_view content, const Exist
 bool writeInPlace(const FilePlace& place, std::string_view content, const Existing& existing) {
     if (existing.hasRest)
         return false;
+    // NOTE: read access too, which the file gave already: where the file system has no
+    // fallocate, glibc reserves the room by reading each block and writing only empty ones.
     FileDescriptor out(::openat(place.folder.get(), place.name.c_str(),
-                                O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+                                O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
     if (!out.valid() || ::fstat(out.get(), &info) != 0 || info.st_dev != existing.info.st_dev ||
         info.st_ino != existing.info.st_ino)
