@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
-#include <unistd.h>
 #include <utility>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace quenmark::rtf;
 
@@ -89,6 +91,7 @@ TEST(RtfWriter, SizeIsHeldToWhatTheFormatCanSay) {
     }
 }
 
+#ifndef _WIN32
 // unrtf (Debian package unrtf) as the reader: the face stays one entry, the size one it can
 // show, and nothing of the controls reaches the page.
 TEST(RtfWriter, UnrtfReadsTheFaceWholeAndNoControlCharacter) {
@@ -116,3 +119,4 @@ TEST(RtfWriter, UnrtfReadsTheFaceWholeAndNoControlCharacter) {
     EXPECT_NE(html.find("font-size:16383pt\">"), std::string::npos) << html;
     EXPECT_NE(html.find(">xyz<"), std::string::npos) << html;
 }
+#endif
