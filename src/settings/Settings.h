@@ -79,7 +79,8 @@ using SettingsWriteError = FileWriteError;
 
 // Rewrites the file with the settings, keeping its other lines, through rewriteFile: a failed
 // save leaves the old file as it was, and a refused one throws SettingsWriteError ("Unable to
-// write to <full path>").
+// write to <full path>"); a save that put the file in place but could not confirm it on disk,
+// or left out the end past kKeptRestLimit, throws it with that problem.
 void saveSettings(const std::filesystem::path& file, const Settings& settings);
 
 // For a save while the program runs, so that a display lost without any exit code running
