@@ -30,7 +30,10 @@ wait_for_line() {
 }
 
 printf '[Quenmark]\nLeft=10\nTop=10\nWidth=300\nHeight=200\n' >"$ini"
-strace -f -qq -e trace=open,openat -o "$work/trace" "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+# NOTE: the sanitizer build's leak check cannot run under ptrace; this run does not look for
+# leaks.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=open,openat -o "$work/trace" "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
 driver_pid=$!
 window=""
 for _ in $(seq 1 200); do
