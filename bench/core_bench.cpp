@@ -85,8 +85,76 @@ void baseline_write_same_bytes_unsynced(benchmark::State& state) {
         std::ofstream(target, std::ios::binary) << folder().bytes;
 }
 
+// A settings file at the start of `mebibytes` of another program's lines, all real data.
+fs::path largeFile(std::size_t mebibytes) {
+    fs::path file = folder().dir / ("large-" + std::to_string(mebibytes) + "-template.ini");
+    if (!fs::exists(file)) {
+        std::ofstream out(file, std::ios::binary);
+        out << "[Quenmark]\r\nColor=0\r\n";
+        std::string block;
+        while (block.size() < (std::size_t{1} << 20))
+            block += "[Other]\r\nKey=a line of another program's, real data\r\n";
+        for (std::size_t written = 0; written < mebibytes; ++written)
+            out << block;
+    }
+    return file;
+}
+
+// A save over a large file, from a fresh copy each time (the first save cuts a huge one).
+void settings_save_large_file(benchmark::State& state) {
+    const auto mebibytes = static_cast<std::size_t>(state.range(0));
+    const fs::path target = folder().dir / "large.ini";
+    Settings values;
+    std::uintmax_t before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(largeFile(mebibytes), target, fs::copy_options::overwrite_existing);
+        before = fs::file_size(target);
+        state.ResumeTiming();
+        try {
+            saveSettings(target, values);
+        } catch (const FileWriteError& error) {
+            if (error.problem() != WriteProblem::EndLeftOut)
+                state.SkipWithError(error.what());
+        }
+    }
+    state.counters["MiB before"] = static_cast<double>(before) / (1 << 20);
+    state.counters["MiB after"] = static_cast<double>(fs::file_size(target)) / (1 << 20);
+    fs::remove(target);
+}
+
+// What a save that kept every byte would cost at the least: the whole file copied, synced.
+void baseline_copy_whole_file_synced(benchmark::State& state) {
+    const fs::path source = largeFile(static_cast<std::size_t>(state.range(0)));
+    const fs::path target = folder().dir / "copy.ini";
+    std::string buffer(std::size_t{1} << 20, '\0');
+    for (auto _ : state) {
+        const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        ssize_t count = 0;
+        while ((count = ::read(from, buffer.data(), buffer.size())) > 0)
+            if (::write(to, buffer.data(), static_cast<std::size_t>(count)) != count)
+                state.SkipWithError("write failed");
+        if (::fsync(to) != 0)
+            state.SkipWithError("fsync failed");
+        ::close(from);
+        ::close(to);
+    }
+    fs::remove(target);
+}
+
 } // namespace
 
+BENCHMARK(settings_save_large_file)
+    ->Arg(1)
+    ->Arg(1024)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(baseline_copy_whole_file_synced)
+    ->Arg(1)
+    ->Arg(1024)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(settings_load)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseline_read_same_file)->Unit(benchmark::kMicrosecond);
 BENCHMARK(settings_save)->Unit(benchmark::kMicrosecond);

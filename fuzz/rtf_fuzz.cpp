@@ -1,6 +1,6 @@
 // Any text as lines of an RTF document: the document is 7-bit, its braces balance, and the
-// text read back from its escapes is the lines' text, control characters other than tab left
-// out. The reading is the test's own, of the few escapes a body can hold.
+// text read back from its escapes is the lines' text, control characters (C0 other than tab,
+// DEL, C1) left out. The reading is the test's own, of the few escapes a body can hold.
 #include "book/Windows1252.h"
 #include "rtf/RtfWriter.h"
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = all.find(u'\n', start);
         lines.push_back(std::u16string_view(all).substr(start, end - start));
         for (const char16_t c : lines.back())
-            if (c >= 0x20 || c == u'\t')
+            if ((c >= 0x20 && (c < 0x7F || c > 0x9F)) || c == u'\t')
                 expected += c;
         if (end == std::u16string::npos)
             break;

@@ -24,7 +24,8 @@ struct Style {
 
 // The lines joined by paragraph breaks, in the style's face, size and colour. Characters
 // the Windows-1252 code page holds go as its bytes, others as Unicode with a '?' fallback;
-// control characters other than tab are left out.
+// control characters (C0 other than a tab in the text, DEL, C1) are left out. The size is
+// held to what the format can say: half a point to 16383.5 points.
 std::string document(std::span<const std::u16string_view> lines, const Style& style);
 
 } // namespace quenmark::rtf

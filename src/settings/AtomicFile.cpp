@@ -92,16 +92,20 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+enum class Copy { Whole, Cut, Failed };
+
 // Copies what follows the read bytes to the end of `to`, leaving holes as holes, so that a
-// huge sparse file costs neither the time nor the disk of its size.
-bool copyRest(const Existing& existing, int to) {
+// huge sparse file costs neither the time nor the disk of its size. Stops after kKeptRestLimit
+// bytes of data, at the last line break within them where the last piece holds one.
+Copy copyRest(const Existing& existing, int to) {
     const int from = existing.file.get();
     const off_t start = static_cast<off_t>(existing.bytes.size());
     const off_t base = ::lseek(to, 0, SEEK_CUR);
     const off_t end = ::lseek(from, 0, SEEK_END);
     if (base < 0 || end < start)
-        return false;
+        return Copy::Failed;
     std::string buffer(1 << 16, '\0');
+    std::size_t room = kKeptRestLimit;
     for (off_t position = start; position < end;) {
         off_t data = ::lseek(from, position, SEEK_DATA);
         if (data < 0 && errno == ENXIO)
@@ -112,28 +116,56 @@ bool copyRest(const Existing& existing, int to) {
         if (hole < 0)
             hole = end;
         if (::lseek(to, base + (data - start), SEEK_SET) < 0)
-            return false;
+            return Copy::Failed;
         for (off_t at = data; at < hole;) {
             const auto want = static_cast<std::size_t>(
                 std::min<off_t>(hole - at, static_cast<off_t>(buffer.size())));
             const ssize_t count = fileCalls().pread(from, buffer.data(), want, at);
             if (count < 0 && errno == EINTR)
                 continue;
-            if (count <= 0 ||
-                !writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
-                return false;
+            if (count <= 0)
+                return Copy::Failed;
+            std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
+            // Reaching the limit with more to come: this piece holds the cut.
+            const bool last = piece.size() > room || (piece.size() == room && at + count < end);
+            if (last) {
+                const std::size_t lineEnd = piece.rfind('\n', room - 1);
+                piece = piece.substr(0, lineEnd == std::string_view::npos ? room : lineEnd + 1);
+            }
+            if (!writeAll(to, piece))
+                return Copy::Failed;
+            if (last)
+                return ::ftruncate(to, base + (at - start) + static_cast<off_t>(piece.size())) == 0
+                           ? Copy::Cut
+                           : Copy::Failed;
+            room -= piece.size();
             at += count;
         }
         position = hole;
     }
-    return ::ftruncate(to, base + (end - start)) == 0;
+    return ::ftruncate(to, base + (end - start)) == 0 ? Copy::Whole : Copy::Failed;
 }
 
-void syncFolder(const FilePlace& place) {
+// False when the folder holds the new name but the system could not confirm it is on disk.
+bool syncFolder(const FilePlace& place) {
     const FileDescriptor folder(
         ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        ::fsync(folder.get());
+    // NOTE: a folder we may not read cannot be opened for its sync; nothing is known then.
+    if (!folder.valid())
+        return errno == EACCES;
+    // NOTE: some file systems take no sync of a folder (EINVAL); they keep no such promise.
+    return fileCalls().fsync(folder.get()) == 0 || errno == EINVAL;
+}
+
+// A file rewritten by root for its owner (run once with sudo) stays the owner's, else their
+// next save would be refused. Only root may give a file away; anyone may pass it to a group
+// of theirs; where neither is allowed, the new file stays the process's.
+void keepOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) [[maybe_unused]]
+        const int group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // What a new file gets: 0666 less the umask, read where reading cannot change it.
@@ -148,10 +180,16 @@ mode_t newFileMode() {
 
 enum class Outcome { Replaced, FolderRefused, Failed };
 
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    bool restCut = false;
+    bool onDisk = true;
+};
+
 // Writes a temporary file beside the target and renames it over the target, so that readers
 // see either the old content or the new, never a part.
-Outcome replaceFile(const FilePlace& place, std::string_view content, const Existing& existing,
-                    mode_t mode) {
+Result replaceFile(const FilePlace& place, std::string_view content, const Existing& existing,
+                   mode_t mode) {
     FileCalls& calls = fileCalls();
     std::string temp;
     FileDescriptor out;
@@ -161,31 +199,43 @@ Outcome replaceFile(const FilePlace& place, std::string_view content, const Exis
         out = FileDescriptor(::openat(place.folder.get(), temp.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.valid() && errno != EEXIST)
-            return errno == EACCES || errno == EPERM ? Outcome::FolderRefused : Outcome::Failed;
+            return {errno == EACCES || errno == EPERM ? Outcome::FolderRefused : Outcome::Failed};
     }
     if (!out.valid())
-        return Outcome::Failed;
+        return {};
 
-    bool ok = ::fchmod(out.get(), mode) == 0 && writeAll(out.get(), content) &&
-              (!existing.hasRest || copyRest(existing, out.get())) && calls.fsync(out.get()) == 0;
+    if (existing.status == ReadStatus::Read)
+        keepOwner(out.get(), existing.info);
+    Result result;
+    bool ok = ::fchmod(out.get(), mode) == 0 && writeAll(out.get(), content);
+    if (ok && existing.hasRest) {
+        const Copy copied = copyRest(existing, out.get());
+        ok = copied != Copy::Failed;
+        result.restCut = copied == Copy::Cut;
+    }
+    ok = ok && calls.fsync(out.get()) == 0;
     ok = out.close() && ok;
     ok = ok && calls.renameat(place.folder.get(), temp.c_str(), place.folder.get(),
                               place.name.c_str()) == 0;
     if (!ok) {
         ::unlinkat(place.folder.get(), temp.c_str(), 0);
-        return Outcome::Failed;
+        return {};
     }
-    syncFolder(place);
-    return Outcome::Replaced;
+    result.outcome = Outcome::Replaced;
+    result.onDisk = syncFolder(place);
+    return result;
 }
 
 // For a file the user may write in a folder where they may not create one. Not atomic, so only
-// where the replace cannot be had; the rest of an over-long file is not moved in place.
+// where the replace cannot be had, and only once the room is reserved; the rest of an over-long
+// file is not moved in place.
 bool writeInPlace(const FilePlace& place, std::string_view content, const Existing& existing) {
     if (existing.hasRest)
         return false;
+    // NOTE: read access too, which the file gave already: where the file system has no
+    // fallocate, glibc reserves the room by reading each block and writing only empty ones.
     FileDescriptor out(::openat(place.folder.get(), place.name.c_str(),
-                                O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+                                O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
     if (!out.valid() || ::fstat(out.get(), &info) != 0 || info.st_dev != existing.info.st_dev ||
         info.st_ino != existing.info.st_ino)
@@ -194,7 +244,9 @@ bool writeInPlace(const FilePlace& place, std::string_view content, const Existi
     // setgid on the first write, and sticky means nothing on a file.
     if ((info.st_mode & 07000) != 0)
         ::fchmod(out.get(), info.st_mode & 0777);
-    const bool ok = writeAll(out.get(), content) &&
+    // Room first: a disk that fills half way would leave new lines followed by old ones.
+    const bool ok = fileCalls().fallocate(out.get(), 0, static_cast<off_t>(content.size())) == 0 &&
+                    writeAll(out.get(), content) &&
                     ::ftruncate(out.get(), static_cast<off_t>(content.size())) == 0 &&
                     fileCalls().fsync(out.get()) == 0;
     return out.close() && ok;
@@ -277,8 +329,13 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
     removeStaleTemporaries(*place);
     const mode_t mode =
         existing.status == ReadStatus::Read ? existing.info.st_mode & 0777 : newFileMode();
-    switch (replaceFile(*place, content, existing, mode)) {
+    const Result result = replaceFile(*place, content, existing, mode);
+    switch (result.outcome) {
     case Outcome::Replaced:
+        if (!result.onDisk)
+            throw FileWriteError(file, WriteProblem::MayNotBeOnDisk);
+        if (result.restCut)
+            throw FileWriteError(file, WriteProblem::EndLeftOut);
         return;
     case Outcome::FolderRefused:
         if (existing.status == ReadStatus::Read && writeInPlace(*place, content, existing))

@@ -20,26 +20,44 @@ inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 // file's place only as rewriteFile does.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
+// Past the read bound, a rewrite keeps this much of a file's data (holes cost nothing): a small
+// rest is kept whole, and a save's time and extra disk stay bounded whatever the file's size.
+// Beyond it the file is cut at the last line break within the limit, and the save says so.
+inline constexpr std::size_t kKeptRestLimit = std::size_t{16} << 20;
+
+enum class WriteProblem {
+    Refused,        // "Unable to write to <full path>": the old file is as it was
+    MayNotBeOnDisk, // the new file is in place, but the system did not confirm it is on disk
+    EndLeftOut,     // the new file is in place without what lay past kKeptRestLimit
+};
+
 class FileWriteError : public std::runtime_error {
 public:
-    explicit FileWriteError(const std::filesystem::path& file);
+    explicit FileWriteError(const std::filesystem::path& file,
+                            WriteProblem problem = WriteProblem::Refused);
     const std::filesystem::path& file() const noexcept { return file_; }
+    WriteProblem problem() const noexcept { return problem_; }
 
 private:
     std::filesystem::path file_;
+    WriteProblem problem_;
 };
 
 // Replaces the file with what `edit` makes of its bytes (empty when it does not exist yet; as
 // readWholeFile gives them, and whatever lies beyond kReadLimit follows the edited bytes
-// unchanged). The new content goes to a temporary file beside it, private from its creation,
-// that is renamed over it in one step, so a failed rewrite leaves the old file as it was; where
-// the folder refuses a new file, the existing file is written in place instead. The file keeps
-// its permissions without setuid, setgid and sticky bits; a new one gets the umask's.
+// unchanged, up to kKeptRestLimit). The new content goes to a temporary file beside it, private
+// from its creation, that is renamed over it in one step, so a failed rewrite leaves the old
+// file as it was; where the folder refuses a new file, the existing file is written in place
+// instead, only once the room for the new content is reserved, so that a full disk leaves it
+// whole too. The file keeps its permissions without setuid, setgid and sticky bits, and its
+// owner and group where the process may give them; a new one gets the umask's mode.
 // A link in the file's place is followed, and the file it points to rewritten (or created when
 // it dangles), only while the link and every folder on its way belong to the user or root and
 // no one else can write them. Creates the file's folder if needed. Throws FileWriteError
 // ("Unable to write to <full path>") when the system refuses or a link is not followed, and
-// also when an existing file cannot be read or is read-only, rather than lose what it holds.
+// also when an existing file cannot be read or is read-only, rather than lose what it holds;
+// after the new file is in place, FileWriteError with another problem when the folder's sync
+// failed or the end past kKeptRestLimit was left out.
 // Takes the chance to remove the user's own temporary files that killed rewrites left beside
 // the file a day or more ago.
 void rewriteFile(const std::filesystem::path& file,

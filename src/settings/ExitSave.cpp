@@ -33,16 +33,18 @@ void saveAtExit() {
 
 } // namespace
 
-void keepForExit(const std::filesystem::path& file, const Settings& settings) {
+bool keepForExit(const std::filesystem::path& file, const Settings& settings) {
     Snapshot& kept = snapshot();
     // Registered after the snapshot exists, so the hook runs before the snapshot is destroyed.
     static const bool registered = std::atexit(saveAtExit) == 0;
-    if (!registered)
-        return;
+    const bool changed = !kept.kept || kept.file != file || !(kept.settings == settings);
+    if (!registered || !changed)
+        return changed;
     if (kept.file != file)
         kept.file = file;
     kept.settings = settings;
     kept.kept = true;
+    return true;
 }
 
 void forgetForExit() noexcept {

@@ -1,6 +1,7 @@
 #include "settings/FileCalls.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <random>
 #include <stdio.h>
 #include <sys/random.h>
@@ -24,7 +25,8 @@ std::string randomNamePart() {
 }
 
 FileCalls& fileCalls() {
-    static FileCalls calls{::pread, ::write, ::fsync, ::close, ::renameat, randomNamePart};
+    static FileCalls calls{::pread,    ::write,           ::fsync,       ::close,
+                           ::renameat, ::posix_fallocate, randomNamePart};
     return calls;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The system calls through which a rewrite reads the rest of a long file and writes, and the
-// random part of its temporary names. The program uses the system's own; tests put failing or
-// colliding ones in their place to reach the paths the system rarely takes.
+// The system calls through which a rewrite reads the rest of a long file, reserves room, writes
+// and syncs, and the random part of its temporary names. The program uses the system's own;
+// tests put failing or colliding ones in their place to reach the paths the system rarely takes.
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -14,6 +14,8 @@ struct FileCalls {
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+    // As posix_fallocate: 0, or the error number.
+    int (*fallocate)(int fd, off_t offset, off_t length);
     std::string (*randomName)();
 };
 

@@ -11,9 +11,23 @@ std::string fullPath(const fs::path& file) {
     return (error ? file : absolute).string();
 }
 
+std::string message(const fs::path& file, WriteProblem problem) {
+    const std::string path = fullPath(file);
+    switch (problem) {
+    case WriteProblem::MayNotBeOnDisk:
+        return path + " is in place, but the system could not confirm that it is on disk";
+    case WriteProblem::EndLeftOut:
+        return "Saved " + path + ", but left out its end: more than " +
+               std::to_string(kKeptRestLimit >> 20) + " MiB of other lines followed the settings";
+    case WriteProblem::Refused:
+        break;
+    }
+    return "Unable to write to " + path;
+}
+
 } // namespace
 
-FileWriteError::FileWriteError(const fs::path& file)
-    : std::runtime_error("Unable to write to " + fullPath(file)), file_(file) {}
+FileWriteError::FileWriteError(const fs::path& file, WriteProblem problem)
+    : std::runtime_error(message(file, problem)), file_(file), problem_(problem) {}
 
 } // namespace quenmark::settings

@@ -79,7 +79,7 @@ template <typename Visit> void forEachLine(std::string_view text, Visit visit) {
 
 struct Lookup {
     bool sectionFound = false;
-    std::size_t insertAt = 0; // after the last key line, or the heading, of the first section
+    std::size_t headingEnd = 0; // just after the first section's heading line
     std::optional<Line> keyLine;
     std::size_t valueOffset = 0;
 };
@@ -87,18 +87,14 @@ struct Lookup {
 Lookup find(std::string_view text, std::string_view section, std::string_view key) {
     Lookup result;
     bool inSection = false;
-    bool inFirstSection = false;
     forEachLine(text, [&](const Line& line, const Classified& what) {
         if (what.kind == Kind::Section) {
             inSection = sameName(what.name, section);
-            inFirstSection = inSection && !result.sectionFound;
-            if (inFirstSection) {
+            if (inSection && !result.sectionFound) {
                 result.sectionFound = true;
-                result.insertAt = line.end;
+                result.headingEnd = line.end;
             }
         } else if (what.kind == Kind::Key && inSection) {
-            if (inFirstSection)
-                result.insertAt = line.end;
             if (sameName(what.name, key)) {
                 result.keyLine = line;
                 result.valueOffset = what.valueOffset;
@@ -117,7 +113,35 @@ std::string_view lineEndingOf(std::string_view text) {
     return "\n";
 }
 
+// "key=value", the value cut at its first LF and without trailing carriage returns.
+std::string keyLine(std::string_view key, std::string_view value) {
+    value = value.substr(0, value.find('\n'));
+    while (!value.empty() && value.back() == '\r')
+        value.remove_suffix(1);
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append("=").append(value);
+    return line;
+}
+
 } // namespace
+
+std::optional<std::size_t> IniFile::lineEnd(std::string_view section, std::string_view key) const {
+    const Lookup found = find(text_, section, key);
+    if (!found.keyLine)
+        return std::nullopt;
+    return found.keyLine->end;
+}
+
+void IniFile::addSectionAtStart(std::string_view section,
+                                const std::vector<std::pair<std::string, std::string>>& keys) {
+    const std::string_view ending = lineEndingOf(text_);
+    std::string block;
+    block.append("[").append(section).append("]").append(ending);
+    for (const auto& [key, value] : keys)
+        block.append(keyLine(key, value)).append(ending);
+    text_.insert(bodyStart(text_), block);
+}
 
 std::optional<std::string> IniFile::readString(std::string_view section,
                                                std::string_view key) const {
@@ -130,13 +154,7 @@ std::optional<std::string> IniFile::readString(std::string_view section,
 }
 
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
-    value = value.substr(0, value.find('\n'));
-    while (!value.empty() && value.back() == '\r')
-        value.remove_suffix(1);
-
-    std::string line;
-    line.reserve(key.size() + 1 + value.size());
-    line.append(key).append("=").append(value);
+    const std::string line = keyLine(key, value);
 
     const Lookup found = find(text_, section, key);
     if (found.keyLine) {
@@ -146,9 +164,10 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
 
     const std::string ending(lineEndingOf(text_));
     std::string insertion;
-    std::size_t at = text_.size();
+    // At the start, where a reader that stops early still finds them.
+    std::size_t at = bodyStart(text_);
     if (found.sectionFound) {
-        at = found.insertAt;
+        at = found.headingEnd;
     } else {
         insertion.append("[").append(section).append("]").append(ending);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quenmark::settings {
 
@@ -37,11 +38,21 @@ public:
     std::optional<std::string> readString(std::string_view section, std::string_view key) const;
 
     // Replaces the line that readString would read with "key=value"; when the key is missing,
-    // adds that line after the last key line of the section (or after its heading), or adds the
-    // section at the end of the document. Added lines end like the document's first line does
-    // (LF when no line has ended yet). A value cannot span lines: it is cut at its first LF and
+    // adds that line right after the heading of the section's first occurrence, or adds the
+    // section with it at the start of the document (after a byte-order mark), so that a reader
+    // that stops early finds them. Added lines end like the document's first line does (LF
+    // when no line has ended yet). A value cannot span lines: it is cut at its first LF and
     // loses trailing carriage returns.
     void write(std::string_view section, std::string_view key, std::string_view value);
+
+    // Where the line that readString would read ends (just after its line ending).
+    std::optional<std::size_t> lineEnd(std::string_view section, std::string_view key) const;
+
+    // The section with these "key=value" lines (each value as write() takes it) at the start
+    // of the document, after a byte-order mark: they come first, so they are the ones that
+    // count, whatever lies further down.
+    void addSectionAtStart(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& keys);
 
     const std::string& text() const noexcept { return text_; }
 

@@ -6,9 +6,12 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace quenmark::settings {
 namespace fs = std::filesystem;
@@ -177,8 +180,26 @@ Settings readSettings(const IniFile& document) {
 }
 
 void storeSettings(IniFile& document, const Settings& settings) {
-    for (const Key& key : kKeys)
-        document.write(kSettingsSection, key.name, valueText(settings, key));
+    const auto store = [&](IniFile& into) {
+        // Backwards: each missing key goes right after the heading, so they land in table order.
+        for (auto key = std::rbegin(kKeys); key != std::rend(kKeys); ++key)
+            into.write(kSettingsSection, key->name, valueText(settings, *key));
+    };
+    IniFile stored = document;
+    store(stored);
+    const bool withinBound = std::all_of(std::begin(kKeys), std::end(kKeys), [&](const Key& key) {
+        return stored.lineEnd(kSettingsSection, key.name).value_or(0) <= kReadLimit;
+    });
+    if (!withinBound) {
+        // Past the bound the next start would not read them: a section of our own at the start,
+        // whose lines count before those further down.
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const Key& key : kKeys)
+            keys.emplace_back(key.name, valueText(settings, key));
+        stored = document;
+        stored.addSectionAtStart(kSettingsSection, keys);
+    }
+    document = std::move(stored);
 }
 
 Settings loadSettings(const fs::path& file) noexcept {
@@ -197,6 +218,21 @@ void saveSettings(const fs::path& file, const Settings& settings) {
         storeSettings(document, settings);
         return document.text();
     });
+}
+
+bool saveSettingsIfChanged(const fs::path& file, const Settings& settings) {
+    if (const std::optional<std::string> bytes = readWholeFile(file)) {
+        IniFile stored(*bytes);
+        storeSettings(stored, settings);
+        if (stored.text() == *bytes)
+            return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && size > kReadLimit + kKeptRestLimit)
+        return false;
+    saveSettings(file, settings);
+    return true;
 }
 
 int pointsToHeight(int points, int dpi) {

@@ -79,8 +79,15 @@ using SettingsWriteError = FileWriteError;
 
 // Rewrites the file with the settings, keeping its other lines, through rewriteFile: a failed
 // save leaves the old file as it was, and a refused one throws SettingsWriteError ("Unable to
-// write to <full path>").
+// write to <full path>"); a save that put the file in place but could not confirm it on disk,
+// or left out the end past kKeptRestLimit, throws it with that problem.
 void saveSettings(const std::filesystem::path& file, const Settings& settings);
+
+// For a save while the program runs, so that a display lost without any exit code running
+// loses nothing: rewrites the file as saveSettings does only when it does not hold these
+// settings already, and leaves a file whose end a save would cut (see kKeptRestLimit) to the
+// save at exit, which can tell the user. True when it wrote.
+bool saveSettingsIfChanged(const std::filesystem::path& file, const Settings& settings);
 
 // Font heights in pixels (negative: character height without internal leading) and sizes in
 // points, rounded to the nearest, halves away from zero. A dpi of 0 or less counts as 96.

@@ -1,7 +1,14 @@
 #include "rtf/RtfWriter.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace quenmark::rtf;
 
@@ -28,8 +35,7 @@ TEST(RtfWriter, CarriesFaceSizeColourAndEveryStyleFlag) {
 
     style.bold = style.italic = false;
     style.underline = style.strikeOut = true;
-    style.points = 9.75; // half points, rounded
-    EXPECT_TRUE(write({u"text"}, style).ends_with("\\fs20\\ul\\strike\\cf1 text}\n"));
+    EXPECT_TRUE(write({u"text"}, style).ends_with("\\fs32\\ul\\strike\\cf1 text}\n"));
 }
 
 TEST(RtfWriter, JoinsLinesByParagraphBreaks) {
@@ -51,7 +57,8 @@ TEST(RtfWriter, EscapesTextAndFace) {
         {u"\u0142\u20ac", "\\u322?\\'80"},              // outside it: Unicode, '?' fallback
         {u"\uffe0", "\\u-32?"},                         // \uN is a signed 16-bit number
         {u"\U0001F600", "\\u-10179?\\u-8704?"},         // a surrogate pair, half by half
-        {u"\u0081", "\\u129?"},                         // a C1 control the code page lacks
+        {u"a\u007f\u0080\u0081\u0085\u009fb", "ab"},    // DEL and the C1 controls go too
+        {u"\u00a0\u00ff", "\\'a0\\'ff"},                // the letters right after them stay
     };
     for (const Case& c : cases)
         EXPECT_TRUE(write({c.text}).ends_with("\\cf1 " + c.rtf + "}\n")) << c.rtf;
@@ -59,4 +66,57 @@ TEST(RtfWriter, EscapesTextAndFace) {
     Style style;
     style.face = u"Odd {Face}\\";
     EXPECT_NE(write({}, style).find("\\fcharset0 Odd \\{Face\\}\\\\;}}"), std::string::npos);
+    // A semicolon would end the font's entry; a tab or any other control has no place there.
+    style.face = u"A;B\tC\u007f";
+    EXPECT_NE(write({}, style).find("\\fcharset0 A\\'3bBC;}}"), std::string::npos);
 }
+
+TEST(RtfWriter, SizeIsHeldToWhatTheFormatCanSay) {
+    const std::pair<double, const char*> cases[] = {
+        {9.75, "\\fs20"},
+        {16383.5, "\\fs32767"},
+        {1e9, "\\fs32767"},
+        {std::numeric_limits<double>::infinity(), "\\fs32767"},
+        {0.1, "\\fs1"},
+        {0, "\\fs1"},
+        {-5, "\\fs1"},
+        {-std::numeric_limits<double>::infinity(), "\\fs1"},
+        {std::numeric_limits<double>::quiet_NaN(), "\\fs24"},
+    };
+    for (const auto& [points, control] : cases) {
+        Style style;
+        style.points = points;
+        EXPECT_NE(write({u"x"}, style).find(std::string(control) + "\\cf1 x}"), std::string::npos)
+            << points;
+    }
+}
+
+#ifndef _WIN32
+// unrtf (Debian package unrtf) as the reader: the face stays one entry, the size one it can
+// show, and nothing of the controls reaches the page.
+TEST(RtfWriter, UnrtfReadsTheFaceWholeAndNoControlCharacter) {
+    Style style;
+    style.face = u"Left;Right";
+    style.points = 1e6;
+    char name[] = "/tmp/quenmark-rtf-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const std::string rtf = write({u"x\u007fy\u0085z"}, style);
+    ASSERT_EQ(::write(fd, rtf.data(), rtf.size()), static_cast<ssize_t>(rtf.size()));
+    ::close(fd);
+    std::string html;
+    if (FILE* unrtf =
+            ::popen(("unrtf --html " + std::string(name) + " 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, unrtf)) > 0)
+            html.append(buffer, count);
+        EXPECT_EQ(::pclose(unrtf), 0) << "unrtf (Debian package unrtf) did not run";
+    }
+    ::unlink(name);
+    // unrtf drops the escaped semicolon itself, but keeps both halves in the one face.
+    EXPECT_NE(html.find("face=\"LeftRight\""), std::string::npos) << html;
+    EXPECT_NE(html.find("font-size:16383pt\">"), std::string::npos) << html;
+    EXPECT_NE(html.find(">xyz<"), std::string::npos) << html;
+}
+#endif

@@ -1,5 +1,4 @@
-#include "settings/AtomicFile.h"
-
+#include "AtomicFileTesting.h"
 #include "OtherUsers.h"
 #include "settings/FileCalls.h"
 #include "testing/TempFolder.h"
@@ -14,47 +13,6 @@
 
 namespace quenmark::settings {
 namespace {
-
-using quenmark::testing::TempFolderTest;
-
-namespace fs = std::filesystem;
-
-constexpr std::string_view kContent = "[Section]\nKey=new\n";
-
-std::function<std::string(std::string)> replacedBy(std::string_view content) {
-    return [content](const std::string&) { return std::string(content); };
-}
-
-// The error message, or "" when the rewrite went through.
-std::string rewriteMessage(const fs::path& file, std::string_view content = kContent) {
-    try {
-        rewriteFile(file, replacedBy(content));
-        return "";
-    } catch (const FileWriteError& error) {
-        return error.what();
-    }
-}
-
-std::string refusal(const fs::path& file) {
-    return "Unable to write to " + file.string();
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
-
-class AtomicFileTest : public TempFolderTest {
-protected:
-    void TearDown() override {
-        fileCalls() = saved_;
-        ::umask(savedMask_);
-        TempFolderTest::TearDown();
-    }
-    FileCalls saved_ = fileCalls();
-    mode_t savedMask_ = ::umask(022);
-};
 
 TEST_F(AtomicFileTest, RewriteHandsOverTheOldBytesAndKeepsThePermissions) {
     const fs::path file = dir_ / "made" / "Quenmark.ini";
@@ -411,40 +369,6 @@ TEST_F(AtomicFileTest, AFolderThatRefusesNewFilesGetsTheFileWrittenInPlace) {
     ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
     rewriteFile(file, replacedBy("[Quenmark]\n"));
     EXPECT_NE(inode(file), before);
-}
-
-TEST_F(AtomicFileTest, AHugeSparseFileIsReadBoundedAndItsHolesSurviveARewrite) {
-    const fs::path file = dir_ / "sparse.ini";
-    const std::string head = "[Quenmark]\nColor=1\n";
-    const std::string tail = "\n[Other]\nKey=end\n";
-    const off_t size = off_t{8} << 30; // 8 GiB, almost all of it a hole
-    {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), size - static_cast<off_t>(tail.size())),
-                  static_cast<ssize_t>(tail.size()));
-        ::close(fd);
-    }
-    EXPECT_EQ(readWholeFile(file), head);
-
-    rewriteFile(file, [](const std::string& bytes) { return bytes + "Added=1\n"; });
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, size + 8);
-    EXPECT_LT(info.st_blocks, 1024) << "the hole was filled in";
-    std::string start(head.size() + 8, '\0'), end(tail.size(), '\0');
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::pread(fd, start.data(), start.size(), 0), static_cast<ssize_t>(start.size()));
-    EXPECT_EQ(::pread(fd, end.data(), end.size(), size + 8 - static_cast<off_t>(tail.size())),
-              static_cast<ssize_t>(tail.size()));
-    char zero = 1;
-    EXPECT_EQ(::pread(fd, &zero, 1, size / 2), 1);
-    ::close(fd);
-    EXPECT_EQ(start, head + "Added=1\n");
-    EXPECT_EQ(end, tail);
-    EXPECT_EQ(zero, '\0');
 }
 
 } // namespace

@@ -68,17 +68,19 @@ TEST(IniFile, WriteReplacesOrAddsOnlyTheKeysLine) {
         {"[S]\nk=1\nK=2\n", "k", "3", "[S]\nk=3\nK=2\n"},
         {"[S]\nk=1", "k", "3", "[S]\nk=3"},
         {"[S]\na=1\n; a=2 is a comment\n\n[T]\nb=2\n", "c", "3",
-         "[S]\na=1\nc=3\n; a=2 is a comment\n\n[T]\nb=2\n"},
+         "[S]\nc=3\na=1\n; a=2 is a comment\n\n[T]\nb=2\n"},
         {"[S]\n[T]\n", "c", "3", "[S]\nc=3\n[T]\n"},
-        {"[S]\na=1", "c", "3", "[S]\na=1\nc=3\n"},
-        {"[T]\r\nb=2\r\n", "c", "3", "[T]\r\nb=2\r\n[S]\r\nc=3\r\n"},
-        {"[T]\nb=2", "c", "3", "[T]\nb=2\n[S]\nc=3\n"},
-        {"junk\r", "c", "3", "junk\r\n[S]\nc=3\n"},
+        {"[S]\na=1", "c", "3", "[S]\nc=3\na=1"},
+        {"[S]", "c", "3", "[S]\nc=3\n"},
+        {"[S]\na=1\n[s]\nb=2\n", "c", "3", "[S]\nc=3\na=1\n[s]\nb=2\n"},
+        {"[T]\r\nb=2\r\n", "c", "3", "[S]\r\nc=3\r\n[T]\r\nb=2\r\n"},
+        {"[T]\nb=2", "c", "3", "[S]\nc=3\n[T]\nb=2"},
+        {"junk\r", "c", "3", "[S]\nc=3\njunk\r"},
         {"[S]\n", "c", "two\nlines\r", "[S]\nc=two\n"},
         {"[S]\n", "c", "a\rb\r\r", "[S]\nc=a\rb\n"},
         {"\xEF\xBB\xBF[S]\r\nk=old\r\n", "k", "new", "\xEF\xBB\xBF[S]\r\nk=new\r\n"},
         {"\xEF\xBB\xBF", "k", "v", "\xEF\xBB\xBF[S]\nk=v\n"},
-        {"\xEF\xBB\xBF[T]\r\n", "k", "v", "\xEF\xBB\xBF[T]\r\n[S]\r\nk=v\r\n"},
+        {"\xEF\xBB\xBF[T]\r\n", "k", "v", "\xEF\xBB\xBF[S]\r\nk=v\r\n[T]\r\n"},
     };
     for (const auto& c : cases) {
         IniFile document(c.before);
@@ -103,7 +105,7 @@ TEST(IniFile, KeepsAnyBytesAndStaysUsable) {
         EXPECT_EQ(document.text(), input);
         EXPECT_EQ(document.readString("Quenmark", "Color"), std::nullopt);
         document.write("Quenmark", "Color", "5");
-        EXPECT_EQ(document.text().substr(0, input.size()), input);
+        EXPECT_TRUE(document.text().ends_with(input));
         EXPECT_EQ(document.readString("Quenmark", "Color"), "5");
     }
 }

@@ -1,7 +1,5 @@
-#include "settings/Settings.h"
-
+#include "SettingsTesting.h"
 #include "settings/ExitSave.h"
-#include "testing/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,19 +21,7 @@
 
 namespace quenmark::settings {
 
-void PrintTo(const Settings& s, std::ostream* out) {
-    *out << "{color=" << s.color << " fontColor=" << s.fontColor << " fontName=\"" << s.fontName
-         << "\" fontSize=" << s.fontSize << " bold=" << s.bold << " toolBar=" << s.toolBar
-         << " statusBar=" << s.statusBar << " italic=" << s.italic << " window={" << s.window.left
-         << "," << s.window.top << "," << s.window.width << "," << s.window.height
-         << "} stayOnTop=" << s.stayOnTop << "}";
-}
-
 namespace {
-
-using quenmark::testing::TempFolderTest;
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kFirstRunFile = "[Quenmark]\n"
                                            "Color=0\n"
@@ -51,14 +37,6 @@ constexpr std::string_view kFirstRunFile = "[Quenmark]\n"
                                            "Status Bar=1\n"
                                            "Bold=0\n"
                                            "Italic=0\n";
-
-class SettingsFileTest : public TempFolderTest {};
-
-Settings changed(const std::function<void(Settings&)>& change) {
-    Settings settings;
-    change(settings);
-    return settings;
-}
 
 TEST(ReadSettings, ReadsEachValueForm) {
     struct Case {
@@ -191,9 +169,6 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                               "Font Size=99\r\n"
                               "\r\n"
                               "[QUENMARK]\r\n"
-                              "Font Size=20\r\n"
-                              "Unknown=x\r\n"
-                              "font size=13\r\n"
                               "Color=0\r\n"
                               "Font Color=255\r\n"
                               "Font Name=Arial\r\n"
@@ -206,6 +181,9 @@ TEST_F(SettingsFileTest, SaveKeepsForeignLinesLineEndsAndPermissions) {
                               "Status Bar=1\r\n"
                               "Bold=0\r\n"
                               "Italic=0\r\n"
+                              "Font Size=20\r\n"
+                              "Unknown=x\r\n"
+                              "font size=13\r\n"
                               "\r\n"
                               "[Last]\r\n");
 #ifndef _WIN32
@@ -221,7 +199,8 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsReadPastAndKept) {
     EXPECT_EQ(loaded, changed([](Settings& s) { s.color = 5; }));
     saveSettings(file, loaded);
     const std::string saved = readFile(file);
-    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\nColor=5\r\n")) << saved;
+    EXPECT_TRUE(saved.starts_with("\xEF\xBB\xBF[Quenmark]\r\n")) << saved;
+    EXPECT_NE(saved.find("\r\nColor=5\r\n"), std::string::npos) << saved;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '['), 1) << saved;
 }
 

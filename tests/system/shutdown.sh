@@ -3,6 +3,8 @@
 #   shutdown.sh PROGRAM signals   SIGTERM, SIGINT and SIGHUP each save, as the close box does
 #   shutdown.sh PROGRAM error     a save that fails on SIGTERM reports on stderr, never waits
 #   shutdown.sh PROGRAM display   the X server goes away under the program
+#   shutdown.sh PROGRAM compositor the Wayland compositor goes away under the program, which
+#                                 then ends without running any code of its own
 #   shutdown.sh PROGRAM modal     SIGTERM while a modal dialog is open closes and saves too
 #   shutdown.sh PROGRAM twice     a second signal while the first is handled ends it at once
 #   shutdown.sh PROGRAM ignored   a signal ignored at start (nohup) stays ignored
@@ -144,6 +146,26 @@ display)
     [ "$status" -eq 1 ] || fail "display lost: exit status $status: $(cat "$work/err")"
     expect_saved "display lost"
     echo "display lost: settings saved, exit status $status"
+    ;;
+compositor)
+    start_weston
+    seed_settings
+    # NOTE: leaks of Qt's Wayland plugin without a seat, as in wayland.sh.
+    QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        start_program
+    wait_for_handlers
+    # The program saves a moment after its look last changed; the compositor goes only then.
+    for _ in $(seq 1 200); do
+        [ "$(grep -c = "$ini")" -eq 13 ] && break
+        sleep 0.1
+    done
+    stop_pid "$weston_pid"
+    weston_pid=""
+    wait_for_end "the compositor ended"
+    grep -q "Wayland connection broke" "$work/err" ||
+        fail "the program did not lose its compositor: status $status: $(cat "$work/err")"
+    expect_saved "compositor lost"
+    echo "compositor lost: settings saved before it went, exit status $status"
     ;;
 modal)
     need xdotool openbox wmctrl

@@ -36,6 +36,10 @@ namespace quenmark::ui {
 
 namespace {
 
+// How long the look must stay unchanged before it is saved while the program runs: a drag or
+// a resize writes once, when it ends.
+constexpr int kQuietSaveDelayMs = 1000;
+
 // Rows that touch each other and their container's edges.
 QVBoxLayout* flushRows(QWidget* container) {
     auto* rows = new QVBoxLayout(container);
@@ -49,7 +53,10 @@ QVBoxLayout* flushRows(QWidget* container) {
 TForm1::TForm1(QWidget* parent) : TForm1(Options{}, parent) {}
 
 TForm1::TForm1(Options options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)) {
+    : QMainWindow(parent), options_(std::move(options)),
+      settingsFile_(options_.settingsFile.empty()
+                        ? settings::settingsFilePath(settings::executableDirectory())
+                        : options_.settingsFile) {
     // Before the window's widgets exist, so that they are polished once, not twice.
     installReaderStyle();
     if (options_.dialogs) {
@@ -64,6 +71,10 @@ TForm1::TForm1(Options options, QWidget* parent)
     buildBars();
     buildHiddenParts();
     buildKeys();
+    quietSave_ = new QTimer(this);
+    quietSave_->setSingleShot(true);
+    quietSave_->setInterval(kQuietSaveDelayMs);
+    connect(quietSave_, &QTimer::timeout, this, &TForm1::saveQuietly);
     guarded([this] { FormCreate(); });
     created_ = true;
     keepForExit();
@@ -71,6 +82,7 @@ TForm1::TForm1(Options options, QWidget* parent)
 
 TForm1::~TForm1() {
     created_ = false;
+    quietSave_->stop();
     settings::forgetForExit();
     // Children still exist here, so the settings see the window as it is.
     if (unattended_)
@@ -92,8 +104,14 @@ void TForm1::closeUnattended() {
 }
 
 void TForm1::keepForExit() {
-    if (created_)
-        settings::keepForExit(settingsFile(), collectSettings());
+    if (created_ && settings::keepForExit(settingsFile_, collectSettings()))
+        quietSave_->start();
+}
+
+void TForm1::saveQuietly() {
+    // Nobody asked for this save: a failure waits for the one at exit, which shows it.
+    runGuarded(reportOnStandardError,
+               [this] { settings::saveSettingsIfChanged(settingsFile_, collectSettings()); });
 }
 
 // --- construction -------------------------------------------------------
@@ -251,7 +269,7 @@ void TForm1::buildKeys() {
 // --- start-up and shutdown ----------------------------------------------
 
 void TForm1::FormCreate() {
-    applySettings(settings::loadSettings(settingsFile()));
+    applySettings(settings::loadSettings(settingsFile_));
     if (options_.seedFromClock)
         reader_->random().seed(static_cast<std::uint32_t>(std::time(nullptr)));
     reader_->randomVerse();
@@ -260,13 +278,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormDestroy() {
-    settings::saveSettings(settingsFile(), collectSettings());
+    settings::saveSettings(settingsFile_, collectSettings());
 }
 
 std::filesystem::path TForm1::settingsFile() const {
-    if (!options_.settingsFile.empty())
-        return options_.settingsFile;
-    return settings::settingsFilePath(settings::executableDirectory());
+    return settingsFile_;
 }
 
 // --- keys ---------------------------------------------------------------

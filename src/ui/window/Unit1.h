@@ -14,6 +14,7 @@ class QFrame;
 class QPrinter;
 class QToolBar;
 class QStatusBar;
+class QTimer;
 
 namespace quenmark::ui {
 
@@ -35,7 +36,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        std::filesystem::path settingsFile; // empty: settingsFilePath() decides
+        std::filesystem::path settingsFile; // empty: settingsFilePath() decides, once
         UserDialogs* dialogs = nullptr;     // null: the real dialogs
         bool seedFromClock = true;          // tests seed the generator themselves
     };
@@ -131,10 +132,15 @@ private:
     void paintPanel();
     void fitOuterSize();
     QSize boundedOuterSize(const QMargins& frame) const;
-    // Keeps the look in memory for a save at exit should the window never be destroyed.
+    // Keeps the look in memory for a save at exit should the window never be destroyed, and
+    // saves it quietly a moment after it last changed, should the process end without exit.
     void keepForExit();
+    void saveQuietly();
 
     Options options_;
+    // Decided once, at start: the file read is the file written.
+    std::filesystem::path settingsFile_;
+    QTimer* quietSave_ = nullptr;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     DisplayArea* main_ = nullptr;
