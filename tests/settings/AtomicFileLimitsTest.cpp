@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quenmark::settings {
 namespace {
@@ -95,21 +96,31 @@ TEST_F(AtomicFileTest, AHugeRestIsKeptUpToItsLimitCutAtALineAndTheCutIsReported)
     EXPECT_EQ(rewriteMessage(file, "[Quenmark]\nColor=3\n"), "");
 }
 
-TEST_F(AtomicFileTest, RootRewritingAUsersFileKeepsItsOwnerAndGroup) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give a file away";
+// Root rewrites a user's file (a copy run once with sudo); any other user rewrites a file of
+// one of its other groups, which the temporary file does not get by itself.
+TEST_F(AtomicFileTest, ARewriteKeepsTheFilesOwnerAndGroup) {
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? nobodyUser() : ::geteuid();
+    gid_t group = root ? nobodyGroup() : ::getegid();
+    if (!root) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+        for (int i = 0; i < count; ++i)
+            if (groups[static_cast<std::size_t>(i)] != ::getegid())
+                group = groups[static_cast<std::size_t>(i)];
+    }
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     const fs::path home = dir_ / "home";
     fs::create_directory(home);
     const fs::path file = home / "Quenmark.ini";
     writeFile(file, "[Quenmark]\nColor=1\n");
     for (const fs::path& path : {home, file})
-        ASSERT_EQ(::chown(path.c_str(), nobodyUser(), nobodyGroup()), 0);
+        ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
     rewriteFile(file, replacedBy(kContent));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, nobodyUser());
-    EXPECT_EQ(info.st_gid, nobodyGroup());
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
     EXPECT_EQ(readFile(file), kContent);
     EXPECT_EQ(whereRefusable([&] { return rewriteMessage(file, "[Quenmark]\n"); }), "")
         << "the owner's next save is refused";
