@@ -162,7 +162,7 @@ int negatedScale(long long a, long long b, long long c) {
 }
 
 int effectiveDpi(int dpi) {
-    return dpi > 0 ? dpi : 96;
+    return dpi > 0 ? dpi : kFallbackDpi;
 }
 
 } // namespace

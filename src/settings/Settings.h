@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/AtomicFile.h"
+#include "settings/ColorValue.h"
 #include "settings/IniFile.h"
 
 #include <cstdint>
@@ -9,34 +10,6 @@
 #include <string_view>
 
 namespace quenmark::settings {
-
-// A colour is either direct, 0x00BBGGRR, or a system colour, 0x80000000 plus the index of a
-// colour of the system's scheme. Any value that is not a system colour is used by its three
-// low bytes.
-using ColorValue = std::uint32_t;
-
-inline constexpr ColorValue kSystemWindowColor = 0x80000005u;
-inline constexpr ColorValue kSystemWindowTextColor = 0x80000008u;
-
-constexpr bool isSystemColor(ColorValue color) noexcept {
-    return (color >> 24) == 0x80u;
-}
-constexpr int systemColorIndex(ColorValue color) noexcept {
-    return static_cast<int>(color & 0x00FFFFFFu);
-}
-constexpr int redOf(ColorValue color) noexcept {
-    return static_cast<int>(color & 0xFFu);
-}
-constexpr int greenOf(ColorValue color) noexcept {
-    return static_cast<int>((color >> 8) & 0xFFu);
-}
-constexpr int blueOf(ColorValue color) noexcept {
-    return static_cast<int>((color >> 16) & 0xFFu);
-}
-constexpr ColorValue makeDirectColor(int red, int green, int blue) noexcept {
-    return (static_cast<ColorValue>(red) & 0xFFu) | (static_cast<ColorValue>(green) & 0xFFu) << 8 |
-           (static_cast<ColorValue>(blue) & 0xFFu) << 16;
-}
 
 // Outer rectangle of the main window in screen pixels.
 struct WindowRect {
@@ -90,7 +63,9 @@ void saveSettings(const std::filesystem::path& file, const Settings& settings);
 bool saveSettingsIfChanged(const std::filesystem::path& file, const Settings& settings);
 
 // Font heights in pixels (negative: character height without internal leading) and sizes in
-// points, rounded to the nearest, halves away from zero. A dpi of 0 or less counts as 96.
+// points, rounded to the nearest, halves away from zero. A dpi of 0 or less counts as
+// kFallbackDpi.
+inline constexpr int kFallbackDpi = 96;
 int pointsToHeight(int points, int dpi);
 int heightToPoints(int height, int dpi);
 

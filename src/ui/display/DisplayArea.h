@@ -5,7 +5,7 @@
 #include "Colors.h"
 #include "DocumentPositions.h"
 #include "reader/Ports.h"
-#include "settings/Settings.h"
+#include "settings/ColorValue.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

@@ -18,7 +18,7 @@ namespace quenmark::ui {
 
 int TForm1::screenDpi() const {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return screen ? qRound(screen->logicalDotsPerInchY()) : settings::kFallbackDpi;
 }
 
 int TForm1::pointSize() const {
