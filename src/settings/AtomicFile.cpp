@@ -99,7 +99,7 @@ enum class Copy { Whole, Cut, Failed };
 // bytes of data, at the last line break within them where the last piece holds one.
 Copy copyRest(const Existing& existing, int to) {
     const int from = existing.file.get();
-    const off_t start = static_cast<off_t>(existing.bytes.size());
+    const auto start = static_cast<off_t>(existing.bytes.size());
     const off_t base = ::lseek(to, 0, SEEK_CUR);
     const off_t end = ::lseek(from, 0, SEEK_END);
     if (base < 0 || end < start)

@@ -1,9 +1,9 @@
 #include "settings/FileCalls.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
-#include <stdio.h>
 #include <sys/random.h>
 #include <unistd.h>
 

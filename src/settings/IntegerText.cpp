@@ -77,7 +77,7 @@ std::int32_t convertInteger(std::string_view text, std::int32_t fallback) noexce
 std::string formatInteger(std::int32_t value) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 } // namespace quenmark::settings

@@ -71,7 +71,8 @@ TEST(ShippedBook, ReproducesItsFigures) {
     EXPECT_EQ(characters, 31842u);
 
     std::size_t longest = 0;
-    bool hasE8 = false, hasE9 = false;
+    bool hasE8 = false;
+    bool hasE9 = false;
     for (int chapter = 0; chapter < kChapterCount; ++chapter)
         for (int verse = 0; verse < verseCount(chapter); ++verse) {
             const auto line = verseLine(chapter, verse);

@@ -98,7 +98,8 @@ std::string hex(std::uint32_t value) {
 }
 
 TEST(Windows1252Oracle, EveryByteReadsAsGlibcReadsIt) {
-    const Converter toUtf8("UTF-8", "CP1252"), toUtf32("UTF-32LE", "CP1252");
+    const Converter toUtf8("UTF-8", "CP1252");
+    const Converter toUtf32("UTF-32LE", "CP1252");
     ASSERT_TRUE(toUtf8.valid() && toUtf32.valid()) << "glibc has no CP1252 converter";
     Differences differences;
     std::vector<unsigned char> refused;
@@ -134,7 +135,8 @@ TEST(Windows1252Oracle, EveryByteReadsAsGlibcReadsIt) {
 // Each code point goes in as glibc writes its UTF-8, so the test shares no UTF-8 code with
 // the program.
 TEST(Windows1252Oracle, EveryCodePointIsWrittenAsGlibcWritesIt) {
-    const Converter toCp1252("CP1252", "UTF-32LE"), toUtf8("UTF-8", "UTF-32LE");
+    const Converter toCp1252("CP1252", "UTF-32LE");
+    const Converter toUtf8("UTF-8", "UTF-32LE");
     ASSERT_TRUE(toCp1252.valid() && toUtf8.valid()) << "glibc has no CP1252 converter";
     Differences differences;
     for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {

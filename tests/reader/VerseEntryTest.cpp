@@ -34,7 +34,8 @@ TEST(VerseReference, ReadsAtMost255CharactersAfterTheComma) {
 }
 
 TEST(KeyEntry, DecodesThreeKeys) {
-    constexpr int k0 = vk::Digit0, n0 = vk::Numpad0;
+    constexpr int k0 = vk::Digit0;
+    constexpr int n0 = vk::Numpad0;
     struct Case {
         std::array<int, 3> keys;
         std::optional<Position> expected;

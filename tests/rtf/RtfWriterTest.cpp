@@ -50,10 +50,10 @@ TEST(RtfWriter, EscapesTextAndFace) {
         std::string rtf;
     };
     const Case cases[] = {
-        {u"{a\\b}", "\\{a\\\\b\\}"},
+        {u"{a\\b}", R"(\{a\\b\})"},
         {u"a\tb", "a\\tab b"},
         {u"a\x01\nb", "ab"},                            // other control characters go
-        {u"\u20ac \u00e9 \u00c2", "\\'80 \\'e9 \\'c2"}, // the code page's own bytes
+        {u"\u20ac \u00e9 \u00c2", R"(\'80 \'e9 \'c2)"}, // the code page's own bytes
         {u"\u0142\u20ac", "\\u322?\\'80"},              // outside it: Unicode, '?' fallback
         {u"\uffe0", "\\u-32?"},                         // \uN is a signed 16-bit number
         {u"\U0001F600", "\\u-10179?\\u-8704?"},         // a surrogate pair, half by half

@@ -146,7 +146,8 @@ TEST_F(AtomicFileTest, AHugeSparseFileIsReadBoundedAndItsHolesSurviveARewrite) {
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, size + 8);
     EXPECT_LT(info.st_blocks, 1024) << "the hole was filled in";
-    std::string start(head.size() + 8, '\0'), end(tail.size(), '\0');
+    std::string start(head.size() + 8, '\0');
+    std::string end(tail.size(), '\0');
     const int fd = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(::pread(fd, start.data(), start.size(), 0), static_cast<ssize_t>(start.size()));

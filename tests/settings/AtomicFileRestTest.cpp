@@ -50,7 +50,8 @@ class AtomicFileRestTest : public FileCallsTest {};
 
 TEST_F(AtomicFileRestTest, AReadErrorInTheRestIsReportedOnceAndLeavesTheFileWhole) {
     using Answer = ScriptedReads::Answer;
-    const std::string head = "[Quenmark]\nColor=1\n", newHead = "[Quenmark]\nColor=2\n";
+    const std::string head = "[Quenmark]\nColor=1\n";
+    const std::string newHead = "[Quenmark]\nColor=2\n";
     const std::string filler(kReadLimit - head.size() - 1, 'x');
     std::string rest = "[Other]\n";
     while (rest.size() < 200000) // several reads' worth

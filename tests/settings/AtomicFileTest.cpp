@@ -68,7 +68,8 @@ struct FirstWrite {
 // ".Quenmark.ini.", 16 lower-case hexadecimal digits, ".tmp". NOTE: not std::regex, which
 // g++ 12 warns about (maybe-uninitialized) in the sanitizer build.
 bool isTemporaryName(std::string_view name) {
-    constexpr std::string_view head = ".Quenmark.ini.", tail = ".tmp";
+    constexpr std::string_view head = ".Quenmark.ini.";
+    constexpr std::string_view tail = ".tmp";
     if (name.size() != head.size() + 16 + tail.size() || !name.starts_with(head) ||
         !name.ends_with(tail))
         return false;
@@ -250,7 +251,9 @@ struct ScriptedNames {
 TEST_F(AtomicFileTest, TakenTemporaryNamesAreSkippedAndNeverTouched) {
     const fs::path file = dir_ / "Quenmark.ini";
     writeFile(file, "old\n");
-    const std::string a(16, 'a'), b(16, 'b'), c(16, 'c');
+    const std::string a(16, 'a');
+    const std::string b(16, 'b');
+    const std::string c(16, 'c');
     for (const std::string& taken : {a, b}) // as another user might lay them out
         writeFile(dir_ / (".Quenmark.ini." + taken + ".tmp"), "someone else's");
     fs::create_symlink(file, dir_ / (".Quenmark.ini." + c + ".tmp"));

@@ -79,7 +79,10 @@ TEST_F(SettingsFolderTest, OnlyAFolderNoOneElseCanWriteKeepsTheSettings) {
 }
 
 TEST(TrustRule, OwnerAndWhoElseMayWriteDecide) {
-    constexpr std::uint32_t kUser = 1000, kOther = 1001, kUsersGroup = 1000, kShared = 100;
+    constexpr std::uint32_t kUser = 1000;
+    constexpr std::uint32_t kOther = 1001;
+    constexpr std::uint32_t kUsersGroup = 1000;
+    constexpr std::uint32_t kShared = 100;
     const Account user{kUser, kUsersGroup};
     const Account userWithoutPrivateGroup{kUser, std::nullopt};
     const struct {

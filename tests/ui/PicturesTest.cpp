@@ -22,8 +22,8 @@ QImage fromSvg(const char* name, int side, bool rim) {
 }
 
 QImage prerendered(const PrerenderedPicture& picture) {
-    return QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.side, picture.side,
-                  QImage::Format_ARGB32_Premultiplied);
+    return {reinterpret_cast<const uchar*>(picture.pixels), picture.side, picture.side,
+            QImage::Format_ARGB32_Premultiplied};
 }
 
 } // namespace

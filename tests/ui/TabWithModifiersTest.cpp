@@ -36,7 +36,7 @@ TEST_F(TabWithModifiersTest, OnlyTabAndShiftTabMoveTheFocus) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QApplication::setActiveWindow(form.get());
-    QWidget* panel = form->findChild<QWidget*>("bg");
+    auto* panel = form->findChild<QWidget*>("bg");
     ASSERT_NE(panel, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

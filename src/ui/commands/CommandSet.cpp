@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace quenmark::ui {
 
@@ -80,12 +81,9 @@ bool CommandSet::clickShortcut(int shortcutCode) const {
 }
 
 bool CommandSet::hasShortcut(int shortcutCode) const {
-    if (shortcutCode == 0)
-        return false;
-    for (const CommandRow& row : table_)
-        if (row.shortcut == shortcutCode)
-            return true;
-    return false;
+    return shortcutCode != 0 && std::ranges::any_of(table_, [shortcutCode](const CommandRow& row) {
+               return row.shortcut == shortcutCode;
+           });
 }
 
 } // namespace quenmark::ui

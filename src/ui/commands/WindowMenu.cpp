@@ -8,8 +8,7 @@
 namespace quenmark::ui {
 
 WindowMenu::WindowMenu(QMainWindow& window, QWidget& menuBar, QAction& hideMenu, QMenu& contextMenu)
-    : QObject(&window), window_(window) {
-    menu_ = new QMenu(&window);
+    : QObject(&window), window_(window), menu_(new QMenu(&window)) {
     menu_->setObjectName(QStringLiteral("SystemMenu"));
     menu_->addAction(QStringLiteral("Mi&nimize"), &window, &QWidget::showMinimized);
     sizeItem_ = menu_->addAction(QString(), &window, [&window] {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <ranges>
 
 namespace quenmark::ui {
 
@@ -24,8 +25,8 @@ void closeMenuChain(QMenu* menu) {
             break;
         chain << sub;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->hide();
+    for (QMenu* open : std::ranges::reverse_view(chain))
+        open->hide();
 }
 
 } // namespace

@@ -62,7 +62,7 @@ class FontColorDialog : public QDialog {
 public:
     FontColorDialog(QWidget* parent, const FontChoice& initial)
         : QDialog(parent), fonts_(new QFontDialog(this)), colorButton_(new QPushButton(this)),
-          color_(initial.color) {
+          color_(initial.color), initialSize_(initial.font.pointSize()) {
         setObjectName(QStringLiteral("FontDialog"));
         setWindowTitle(QStringLiteral("Font"));
 
@@ -74,7 +74,6 @@ public:
         // The dialog shows a face it does not list as another one; unless the user
         // picks a face, the one given comes back.
         initialFamily_ = initial.font.family();
-        initialSize_ = initial.font.pointSize();
         shownFamily_ = fonts_->currentFont().family();
         fonts_->installEventFilter(this);
         // NOTE: the embedded dialog closes itself on Esc, and on Enter in its lists.

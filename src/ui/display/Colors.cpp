@@ -57,11 +57,11 @@ constexpr std::array<SystemRole, 31> kSystemRoles{{
 
 QColor toQColor(settings::ColorValue value, const QPalette& palette) {
     if (!settings::isSystemColor(value))
-        return QColor(settings::redOf(value), settings::greenOf(value), settings::blueOf(value));
+        return {settings::redOf(value), settings::greenOf(value), settings::blueOf(value)};
     const int index = settings::systemColorIndex(value);
     if (index < 0 || index >= static_cast<int>(kSystemRoles.size()) ||
         kSystemRoles[index].role == QPalette::NoRole)
-        return QColor(Qt::black);
+        return {Qt::black};
     const SystemRole& entry = kSystemRoles[index];
     return palette.color(entry.group, entry.role);
 }

@@ -140,7 +140,7 @@ QString DisplayAccessible::attributes(int offset, int* startOffset, int* endOffs
     (void)offset;
     *startOffset = 0;
     *endOffset = characterCount();
-    return QString();
+    return {};
 }
 
 } // namespace quenmark::ui
