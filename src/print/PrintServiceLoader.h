@@ -1,6 +1,7 @@
 #pragma once
 // Finds and loads the print module the first time the user prints.
 #include <QString>
+#include <functional>
 
 namespace quenmark::ui {
 
@@ -14,11 +15,15 @@ class PrintService;
 QString printModulePath(const QString& executableFolder);
 
 // The module's service: a copy linked into the executable (the tests') if there is one, else
-// the module at `path`, which is loaded only when it and its folder belong to the user or root
-// and no one else can write them (a link is judged by what it points to, and its own folder
-// too). Throws UserError naming the path and the reason when the module cannot be loaded. The
+// the module at `path`, which is loaded only when it, every folder from "/" to it and every
+// link on its way belong to the user or root and no one else can change them (see
+// openGuardedFile); what is loaded is the file that was judged. Throws UserError naming the path and the reason when the module cannot be loaded. The
 // module stays loaded for the rest of the session.
 PrintService& loadPrintService(const QString& path);
+
+// Runs `hook` after the module is judged and before it is loaded (empty: nothing), for tests
+// that change what its name leads to in between.
+void setBeforeLoadForTests(std::function<void()> hook);
 
 // loadPrintService(printModulePath(the executable's folder)), loaded once.
 PrintService& printService();

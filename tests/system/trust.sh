@@ -29,9 +29,11 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
     chown nobody "$home" "$victim"
     chown -h 54321 "$bin/Quenmark.ini" # another user's link
+    chown 54321 "$planted"               # another user's module
     echo "running as nobody"
 else
     as_user=""
+    chmod 666 "$planted" # a module others could have changed
     echo "running as $(id -un)"
 fi
 
