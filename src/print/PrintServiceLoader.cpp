@@ -83,8 +83,10 @@ void setBeforeLoadForTests(std::function<void()> hook) {
 }
 
 QString printModulePath(const QString& executableFolder) {
-    const QDir beside(executableFolder);
     const QString name = QString::fromUtf8(build::kPrintModuleName);
+    if (executableFolder.isEmpty())
+        return QDir(QString::fromUtf8(build::kInstalledModuleFolder)).filePath(name);
+    const QDir beside(executableFolder);
     QString installed = QDir::cleanPath(
         beside.filePath(QString::fromUtf8(build::kPrintModuleFolder)) + u'/' + name);
     if (QFileInfo::exists(installed) ||
@@ -106,7 +108,7 @@ PrintService& loadPrintService(const QString& path) {
 PrintService& printService() {
     // A failed load throws out of the initialiser, so the next print tries again.
     static PrintService& service =
-        loadPrintService(printModulePath(QCoreApplication::applicationDirPath()));
+        loadPrintService(printModulePath(QFile::decodeName(settings::executableDirectory().c_str())));
     return service;
 }
 

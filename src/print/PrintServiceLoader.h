@@ -11,7 +11,8 @@ class PrintService;
 // folder under the same prefix, or the program lies in a system folder) takes only that one;
 // any other copy (the build tree, a portable copy) only the module beside the executable.
 // Never the current folder nor a folder named by the environment: the program loads no code
-// from wherever it was started.
+// from wherever it was started. An empty folder (the system does not tell the executable's)
+// takes only the module where the build installs it.
 QString printModulePath(const QString& executableFolder);
 
 // The module's service: a copy linked into the executable (the tests') if there is one, else
@@ -25,7 +26,7 @@ PrintService& loadPrintService(const QString& path);
 // that change what its name leads to in between.
 void setBeforeLoadForTests(std::function<void()> hook);
 
-// loadPrintService(printModulePath(the executable's folder)), loaded once.
+// loadPrintService(printModulePath(executableDirectory())), loaded once.
 PrintService& printService();
 
 } // namespace quenmark::ui
