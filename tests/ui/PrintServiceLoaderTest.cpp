@@ -32,6 +32,11 @@ TEST(PrintModulePath, AnInstalledCopyTakesOnlyItsInstalledModuleAnyOtherOnlyTheO
         << installed.toStdString();
     EXPECT_FALSE(installed.contains(QStringLiteral(".."))) << installed.toStdString();
 
+    // A copy that cannot tell its own folder: only where the build installs the module.
+    EXPECT_EQ(printModulePath({}),
+              QDir(QString::fromUtf8(build::kInstalledModuleFolder)).filePath(kName));
+    EXPECT_TRUE(QDir::isAbsolutePath(printModulePath({})));
+
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
     const QString bin = prefix.filePath(QStringLiteral("bin"));
