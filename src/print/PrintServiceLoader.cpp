@@ -40,16 +40,17 @@ QObject* loadJudged(settings::FileDescriptor fd, const QString& path) {
     struct stat named {};
     // NOTE: without /proc the name is loaded again; every name on its way is the user's or
     // root's and no one else can change it, so it still leads to what was judged.
-    if (::fstat(fd.get(), &opened) != 0 || ::stat(QFile::encodeName(name).constData(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+    if (::fstat(fd.get(), &opened) != 0 ||
+        ::stat(QFile::encodeName(name).constData(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
         name = QFileInfo(path).absoluteFilePath();
     QLibrary library(name);
     library.setLoadHints(QLibrary::PreventUnloadHint);
     using Instance = QObject* (*)();
     const auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
     if (!instance)
-        refuse(path, library.isLoaded() ? QStringLiteral("it is no Qt plugin")
-                                        : library.errorString());
+        refuse(path,
+               library.isLoaded() ? QStringLiteral("it is no Qt plugin") : library.errorString());
     // The loader keeps the name for as long as the module stays, so another module is never
     // taken for this one by a reused descriptor number.
     static_cast<void>(fd.release());
@@ -107,8 +108,8 @@ PrintService& loadPrintService(const QString& path) {
 
 PrintService& printService() {
     // A failed load throws out of the initialiser, so the next print tries again.
-    static PrintService& service =
-        loadPrintService(printModulePath(QFile::decodeName(settings::executableDirectory().c_str())));
+    static PrintService& service = loadPrintService(
+        printModulePath(QFile::decodeName(settings::executableDirectory().c_str())));
     return service;
 }
 

@@ -18,8 +18,9 @@ QString printModulePath(const QString& executableFolder);
 // The module's service: a copy linked into the executable (the tests') if there is one, else
 // the module at `path`, which is loaded only when it, every folder from "/" to it and every
 // link on its way belong to the user or root and no one else can change them (see
-// openGuardedFile); what is loaded is the file that was judged. Throws UserError naming the path and the reason when the module cannot be loaded. The
-// module stays loaded for the rest of the session.
+// openGuardedFile); what is loaded is the file that was judged. Throws UserError naming the path
+// and the reason when the module cannot be loaded. The module stays loaded for the rest of the
+// session.
 PrintService& loadPrintService(const QString& path);
 
 // Runs `hook` after the module is judged and before it is loaded (empty: nothing), for tests

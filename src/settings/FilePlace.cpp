@@ -163,7 +163,6 @@ public:
     }
 
 private:
-
     Account account_;
     bool createFolders_;
     bool fromRoot_;

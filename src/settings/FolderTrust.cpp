@@ -159,8 +159,12 @@ bool isGuarded(const Examined& item, const Account& account) noexcept {
         return false;
     if ((owned.mode & S_IWOTH) != 0)
         return false;
-    const auto isPrivate = [&account](std::uint32_t group) { return group == account.privateGroup; };
-    const auto isUser = [&account](std::uint32_t user) { return user == account.user || user == 0; };
+    const auto isPrivate = [&account](std::uint32_t group) {
+        return group == account.privateGroup;
+    };
+    const auto isUser = [&account](std::uint32_t user) {
+        return user == account.user || user == 0;
+    };
     return ((owned.mode & S_IWGRP) == 0 || isPrivate(owned.group)) &&
            std::all_of(item.listed.users.begin(), item.listed.users.end(), isUser) &&
            std::all_of(item.listed.groups.begin(), item.listed.groups.end(), isPrivate);

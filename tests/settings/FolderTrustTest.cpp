@@ -70,8 +70,8 @@ TEST_F(AccessListTest, NamedWritersCountAndTheMaskLimitsThem) {
         const fs::path folder = dir_ / std::to_string(&c - cases);
         fs::create_directory(folder);
         int status = 0;
-        const std::string said =
-            run("setfacl --set 'u::rwx," + c.entries + ",o::r-x' " + quoted(folder) + " 2>&1", status);
+        const std::string said = run(
+            "setfacl --set 'u::rwx," + c.entries + ",o::r-x' " + quoted(folder) + " 2>&1", status);
         if (status != 0)
             GTEST_SKIP() << "no access lists here: " << said;
         EXPECT_EQ(isGuarded(folder, c.account), c.guarded)
@@ -87,15 +87,15 @@ protected:
                       const std::string& groups, const std::string& home = "",
                       const fs::path& executableDir = {}) {
         const std::string uid = std::to_string(::geteuid());
-        writeFile(dir_ / "passwd", "reader:x:" + uid + ":" + readerGroup + ":Reader:" +
-                                       (home.empty() ? "/nonexistent" : home) + ":/bin/sh\n" +
-                                       morePasswd);
+        writeFile(dir_ / "passwd", "reader:x:" + uid + ":" + readerGroup +
+                                       ":Reader:" + (home.empty() ? "/nonexistent" : home) +
+                                       ":/bin/sh\n" + morePasswd);
         writeFile(dir_ / "group", groups);
         int status = 0;
         const std::string output =
             run("env -u HOME -u XDG_CONFIG_HOME LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=" +
-                    quoted(dir_ / "passwd") + " NSS_WRAPPER_GROUP=" + quoted(dir_ / "group") +
-                    " " + quoted(QUENMARK_ACCOUNT_PROBE) + " " + quoted(executableDir),
+                    quoted(dir_ / "passwd") + " NSS_WRAPPER_GROUP=" + quoted(dir_ / "group") + " " +
+                    quoted(QUENMARK_ACCOUNT_PROBE) + " " + quoted(executableDir),
                 status);
         EXPECT_EQ(status, 0) << output;
         return output;

@@ -138,13 +138,16 @@ TEST(LoadPrintService, LoadsTheFileItJudgedWhateverTakesItsPlaceMeanwhile) {
         const char* name;
         std::function<void(const QString&)> swap; // given the case's folder
     } cases[] = {
-        {"file", [&](const QString& folder) {
+        {"file",
+         [&](const QString& folder) {
              std::filesystem::rename(path(folder + QStringLiteral("/planted/") + kName),
                                      path(folder + QStringLiteral("/judged/") + kName));
          }},
-        {"folder link", [&](const QString& folder) {
+        {"folder link",
+         [&](const QString& folder) {
              std::filesystem::create_symlink("planted", path(folder + QStringLiteral("/new")));
-             std::filesystem::rename(path(folder + QStringLiteral("/new")), path(folder + QStringLiteral("/via")));
+             std::filesystem::rename(path(folder + QStringLiteral("/new")),
+                                     path(folder + QStringLiteral("/via")));
          }},
     };
     for (const auto& c : cases) {
@@ -152,12 +155,14 @@ TEST(LoadPrintService, LoadsTheFileItJudgedWhateverTakesItsPlaceMeanwhile) {
         const QString folder = QString::fromUtf8(c.name).replace(u' ', u'-');
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder + QStringLiteral("/judged")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder + QStringLiteral("/planted")));
-        ASSERT_TRUE(QFile::copy(kModule, dir.filePath(folder + QStringLiteral("/judged/") + kName)));
+        ASSERT_TRUE(
+            QFile::copy(kModule, dir.filePath(folder + QStringLiteral("/judged/") + kName)));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUENMARK_MARK_MODULE),
                                 dir.filePath(folder + QStringLiteral("/planted/") + kName)));
         std::filesystem::create_symlink("judged", path(folder + QStringLiteral("/via")));
         setBeforeLoadForTests([&] { c.swap(folder); });
-        EXPECT_EQ(loadError(dir.filePath(folder + QStringLiteral("/via/") + kName)), QStringLiteral("loaded"));
+        EXPECT_EQ(loadError(dir.filePath(folder + QStringLiteral("/via/") + kName)),
+                  QStringLiteral("loaded"));
         setBeforeLoadForTests({});
         EXPECT_FALSE(QFile::exists(mark)) << "the planted module ran";
     }

@@ -44,10 +44,10 @@ TEST_F(SaveLinksTest, ALinkIsFollowedOnlyWhereNoOtherUserCouldHavePutIt) {
         bool link;     // the name is a link to ../victim in that folder
         bool followed; // else refused
     } cases[] = {
-        {"sticky", 01777, true, false},        // planted in a drop folder, as /tmp
-        {"open", 0777, true, false},           // a folder anyone may write
-        {"mine", 0755, true, true},            // the user's own link in the user's folder
-        {"sticky-new", 01777, false, true},    // a plain new file in a drop folder
+        {"sticky", 01777, true, false},     // planted in a drop folder, as /tmp
+        {"open", 0777, true, false},        // a folder anyone may write
+        {"mine", 0755, true, true},         // the user's own link in the user's folder
+        {"sticky-new", 01777, false, true}, // a plain new file in a drop folder
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
