@@ -92,7 +92,7 @@ protected:
                                        ":/bin/sh\n" + morePasswd);
         writeFile(dir_ / "group", groups);
         int status = 0;
-        const std::string output =
+        std::string output =
             run("env -u HOME -u XDG_CONFIG_HOME LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=" +
                     quoted(dir_ / "passwd") + " NSS_WRAPPER_GROUP=" + quoted(dir_ / "group") + " " +
                     quoted(QUENMARK_ACCOUNT_PROBE) + " " + quoted(executableDir),
