@@ -31,7 +31,7 @@ std::function<void()>& beforeLoad() {
 
 #ifdef Q_OS_UNIX
 // The instance of the module open as `fd`, loaded through that descriptor so that what was
-// judged is what runs, whatever is renamed meanwhile. Throws the reason it cannot be loaded.
+// judged is what runs, whatever is renamed meanwhile. Throws when it cannot be loaded.
 QObject* loadJudged(settings::FileDescriptor fd, const QString& path) {
     if (beforeLoad())
         beforeLoad()();
