@@ -101,6 +101,7 @@ export QUENMARK_TEST_MARK="$work/marks/mark" QT_QPA_PLATFORMTHEME=quenmarkmark
 run_copy() {
     copy="$1"
     shift
+    # shellcheck disable=SC2086 # the command's words
     [ "$#" -gt 0 ] || set -- $as_user
     "$@" "$copy" >"$work/out" 2>"$work/err" &
     driver_pid=$!
@@ -148,7 +149,7 @@ if [ -n "$as_user" ] && unshare -m true 2>/dev/null; then
     printf '[Paths]\nPlugins=%s\n' "$work/plugged" >"$own/qt6.conf"
     chown nobody "$own"
     rm -f "$settings"
-    # shellcheck disable=SC2016 # $0 is the inner shell's
+    # Hides /proc in a mount namespace of its own; $0 is the inner shell's.
     run_copy "$own/quenmark" unshare -m sh -c "mount -t tmpfs none /proc && exec $as_user \"\$0\""
     [ ! -e "$own/Quenmark.ini" ] || fail "without /proc the settings went beside the program"
     grep -qx '\[Quenmark\]' "$settings" || fail "without /proc: no settings in $settings"
