@@ -93,7 +93,11 @@ protected:
         writeFile(dir_ / "group", groups);
         int status = 0;
         std::string output =
-            run("env -u HOME -u XDG_CONFIG_HOME LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=" +
+            // NOTE: a sanitized build wants its runtime first among the libraries, and nss_wrapper
+            // comes before it here.
+            run("env -u HOME -u XDG_CONFIG_HOME LD_PRELOAD=libnss_wrapper.so "
+                "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                "NSS_WRAPPER_PASSWD=" +
                     quoted(dir_ / "passwd") + " NSS_WRAPPER_GROUP=" + quoted(dir_ / "group") + " " +
                     quoted(QUENMARK_ACCOUNT_PROBE) + " " + quoted(executableDir),
                 status);

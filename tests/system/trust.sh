@@ -140,7 +140,10 @@ plant "$colon"
 run_copy "$colon/quenmark"
 echo "a theme beside a copy in $colon: not loaded"
 
-if [ -n "$as_user" ] && unshare -m true 2>/dev/null; then
+# NOTE: a sanitized build's runtime needs /proc itself (its leak check fails the exit).
+if grep -q __asan_init "$program"; then
+    echo "a sanitized build: no run without /proc"
+elif [ -n "$as_user" ] && unshare -m true 2>/dev/null; then
     # The user's own folder, where the settings would go, were the folder known.
     own="$work/own"
     mkdir "$own"
