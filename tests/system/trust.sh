@@ -128,7 +128,8 @@ for name in qt.conf qt6.conf; do
     printf '[Paths]\nPlugins=%s\n' "$work/plugged" >"$bin/$name"
 done
 # Qt's own plugins stay within reach, were it to read the files.
-export QT_PLUGIN_PATH="$(qtpaths6 --query QT_INSTALL_PLUGINS)"
+QT_PLUGIN_PATH=$(qtpaths6 --query QT_INSTALL_PLUGINS)
+export QT_PLUGIN_PATH
 run_copy "$bin/quenmark"
 unset QT_PLUGIN_PATH
 echo "a qt.conf and qt6.conf beside the program: not read"
