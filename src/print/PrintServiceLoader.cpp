@@ -8,40 +8,86 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPluginLoader>
+#include <functional>
 #ifdef Q_OS_UNIX
-#include "settings/FolderTrust.h"
+#include "settings/FilePlace.h"
+
+#include <sys/stat.h>
 #endif
 
 namespace quenmark::ui {
 namespace {
 
+std::function<void()>& beforeLoad() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& reason) {
+    throw UserError(QStringLiteral("Cannot load the print module %1: %2").arg(path, reason));
+}
+
 #ifdef Q_OS_UNIX
-bool guarded(const QString& path, const settings::Account& account) {
-    return settings::isGuarded(std::filesystem::path(path.toStdString()), account);
+// The instance of the module open as `fd`, loaded through that descriptor so that what was
+// judged is what runs, whatever is renamed meanwhile. Throws when it cannot be loaded.
+QObject* loadJudged(settings::FileDescriptor fd, const QString& path) {
+    if (beforeLoad())
+        beforeLoad()();
+    QString name = QStringLiteral("/proc/self/fd/%1").arg(fd.get());
+    struct stat opened {};
+    struct stat named {};
+    // NOTE: without /proc the name is loaded again; every name on its way is the user's or
+    // root's and no one else can change it, so it still leads to what was judged.
+    if (::fstat(fd.get(), &opened) != 0 ||
+        ::stat(QFile::encodeName(name).constData(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
+        name = QFileInfo(path).absoluteFilePath();
+    QLibrary library(name);
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    using Instance = QObject* (*)();
+    const auto instance = reinterpret_cast<Instance>(library.resolve("qt_plugin_instance"));
+    if (!instance)
+        refuse(path,
+               library.isLoaded() ? QStringLiteral("it is no Qt plugin") : library.errorString());
+    // The loader keeps the name for as long as the module stays, so another module is never
+    // taken for this one by a reused descriptor number.
+    static_cast<void>(fd.release());
+    return instance();
 }
 #endif
 
-// Why the module at `path` may not be loaded, or nothing when it may.
-QString refusal(const QString& path) {
-    const QFileInfo given(path);
-    if (!given.exists())
-        return QStringLiteral("there is no such file");
+// The module's instance at `path`; throws when it may not or cannot be loaded.
+QObject* loadModule(const QString& path) {
+    if (!QFileInfo::exists(path))
+        refuse(path, QStringLiteral("there is no such file"));
 #ifdef Q_OS_UNIX
-    const QFileInfo real(given.canonicalFilePath());
-    const settings::Account account = settings::currentAccount();
-    if (!real.isFile() || !guarded(real.filePath(), account) ||
-        !guarded(real.absolutePath(), account) || !guarded(given.absolutePath(), account))
-        return QStringLiteral("it or its folder may be changed by users other than you and root");
+    std::optional<settings::FileDescriptor> judged = settings::openGuardedFile(
+        std::filesystem::path(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString()));
+    if (!judged)
+        refuse(path,
+               QStringLiteral("it or its folder may be changed by users other than you and root"));
+    return loadJudged(std::move(*judged), path);
+#else
+    QPluginLoader loader(QFileInfo(path).canonicalFilePath());
+    if (QObject* instance = loader.instance())
+        return instance;
+    refuse(path, loader.errorString());
 #endif
-    return {};
 }
 
 } // namespace
 
+void setBeforeLoadForTests(std::function<void()> hook) {
+    beforeLoad() = std::move(hook);
+}
+
 QString printModulePath(const QString& executableFolder) {
-    const QDir beside(executableFolder);
     const QString name = QString::fromUtf8(build::kPrintModuleName);
+    if (executableFolder.isEmpty())
+        return QDir(QString::fromUtf8(build::kInstalledModuleFolder)).filePath(name);
+    const QDir beside(executableFolder);
     QString installed = QDir::cleanPath(
         beside.filePath(QString::fromUtf8(build::kPrintModuleFolder)) + u'/' + name);
     if (QFileInfo::exists(installed) ||
@@ -55,23 +101,15 @@ PrintService& loadPrintService(const QString& path) {
         if (auto* service = qobject_cast<PrintService*>(linkedIn))
             return *service;
 
-    QString reason = refusal(path);
-    if (reason.isEmpty()) {
-        // What was judged is what loads. Its instance and the library stay loaded when the
-        // loader goes.
-        QPluginLoader loader(QFileInfo(path).canonicalFilePath());
-        if (auto* service = qobject_cast<PrintService*>(loader.instance()))
-            return *service;
-        reason = loader.isLoaded() ? QStringLiteral("it does not offer " QUENMARK_PRINT_SERVICE_IID)
-                                   : loader.errorString();
-    }
-    throw UserError(QStringLiteral("Cannot load the print module %1: %2").arg(path, reason));
+    if (auto* service = qobject_cast<PrintService*>(loadModule(path)))
+        return *service;
+    refuse(path, QStringLiteral("it does not offer " QUENMARK_PRINT_SERVICE_IID));
 }
 
 PrintService& printService() {
     // A failed load throws out of the initialiser, so the next print tries again.
-    static PrintService& service =
-        loadPrintService(printModulePath(QCoreApplication::applicationDirPath()));
+    static PrintService& service = loadPrintService(
+        printModulePath(QFile::decodeName(settings::executableDirectory().c_str())));
     return service;
 }
 

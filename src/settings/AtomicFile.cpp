@@ -178,7 +178,7 @@ mode_t newFileMode() {
     return 0644;
 }
 
-enum class Outcome { Replaced, FolderRefused, Failed };
+enum class Outcome { Replaced, FolderRefused, NotCreated, Failed };
 
 struct Result {
     Outcome outcome = Outcome::Failed;
@@ -199,10 +199,11 @@ Result replaceFile(const FilePlace& place, std::string_view content, const Exist
         out = FileDescriptor(::openat(place.folder.get(), temp.c_str(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.valid() && errno != EEXIST)
-            return {errno == EACCES || errno == EPERM ? Outcome::FolderRefused : Outcome::Failed};
+            return {errno == EACCES || errno == EPERM ? Outcome::FolderRefused
+                                                      : Outcome::NotCreated};
     }
     if (!out.valid())
-        return {};
+        return {Outcome::NotCreated};
 
     if (existing.status == ReadStatus::Read)
         keepOwner(out.get(), existing.info);
@@ -218,7 +219,9 @@ Result replaceFile(const FilePlace& place, std::string_view content, const Exist
     ok = ok && calls.renameat(place.folder.get(), temp.c_str(), place.folder.get(),
                               place.name.c_str()) == 0;
     if (!ok) {
+        const int error = errno;
         ::unlinkat(place.folder.get(), temp.c_str(), 0);
+        errno = error;
         return {};
     }
     result.outcome = Outcome::Replaced;
@@ -341,10 +344,41 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
         if (existing.status == ReadStatus::Read && writeInPlace(*place, content, existing))
             return;
         break;
+    case Outcome::NotCreated:
     case Outcome::Failed:
         break;
     }
     throw FileWriteError(file);
+}
+
+void replaceWholeFile(const fs::path& file, std::string_view content) {
+    const std::optional<FilePlace> place = locateFile(file, false);
+    if (!place)
+        throw FileReplaceError(false, errno);
+    // Only what the old file is matters, not what it holds.
+    Existing existing;
+    if (::fstatat(place->folder.get(), place->name.c_str(), &existing.info, AT_SYMLINK_NOFOLLOW) ==
+        0) {
+        if (!S_ISREG(existing.info.st_mode))
+            throw FileReplaceError(false, EEXIST);
+        existing.status = ReadStatus::Read;
+    }
+    const bool exists = existing.status == ReadStatus::Read;
+    switch (replaceFile(*place, content, existing,
+                        exists ? existing.info.st_mode & 0777 : newFileMode())
+                .outcome) {
+    case Outcome::Replaced:
+        return;
+    case Outcome::FolderRefused:
+        if (exists && writeInPlace(*place, content, existing))
+            return;
+        throw FileReplaceError(false, errno);
+    case Outcome::NotCreated:
+        throw FileReplaceError(false, errno);
+    case Outcome::Failed:
+        break;
+    }
+    throw FileReplaceError(true, errno);
 }
 
 } // namespace quenmark::settings

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quenmark::settings {
 
@@ -62,5 +63,28 @@ private:
 // the file a day or more ago.
 void rewriteFile(const std::filesystem::path& file,
                  const std::function<std::string(std::string)>& edit);
+
+// Why replaceWholeFile failed: nothing could be made in the file's place (`created` false: its
+// folder is missing or refuses, or a link there is not followed), or writing failed with the
+// system's error number `error`.
+class FileReplaceError : public std::runtime_error {
+public:
+    FileReplaceError(bool created, int error)
+        : std::runtime_error(created ? "write failed" : "not created"), created_(created),
+          error_(error) {}
+    bool created() const noexcept { return created_; }
+    int error() const noexcept { return error_; }
+
+private:
+    bool created_;
+    int error_;
+};
+
+// Replaces the file, or creates it, with `content`, as rewriteFile does (whatever it held
+// before is neither read nor kept, and its folder is not created): a link in its place is
+// followed only under the same rule, and the temporary file is made in the folder where the
+// file then is. Throws FileReplaceError; the old file stays as it was unless it had to be
+// written in place.
+void replaceWholeFile(const std::filesystem::path& file, std::string_view content);
 
 } // namespace quenmark::settings

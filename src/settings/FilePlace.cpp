@@ -56,8 +56,10 @@ std::optional<std::string> readLink(int folder, const std::string& name) {
 // Follows links by hand, each hop checked, where the kernel would follow them unchecked.
 class LinkWalk {
 public:
-    explicit LinkWalk(bool createFolders)
-        : account_(currentAccount()), createFolders_(createFolders) {}
+    // Links and the folders on their way are always judged; `fromRoot` judges the folders from
+    // "/" as well, where a sticky folder of root's (as /tmp) holds what the user or root owns.
+    LinkWalk(bool createFolders, bool fromRoot)
+        : account_(currentAccount()), createFolders_(createFolders), fromRoot_(fromRoot) {}
 
     // From `name` in `folder` to the first name that is no link.
     std::optional<FilePlace> follow(FileDescriptor folder, std::string name) {
@@ -73,7 +75,7 @@ public:
             // A link's own mode bits mean nothing: who owns it and its folder decides.
             if (++hops_ > kMaxLinks ||
                 !isGuarded(Ownership{info.st_uid, info.st_gid, 0}, account_) ||
-                !guarded(folder.get()))
+                !admits(folder.get(), info.st_uid))
                 return std::nullopt;
             const std::optional<std::string> target = readLink(folder.get(), name);
             if (!target || target->empty())
@@ -107,33 +109,63 @@ public:
         }
     }
 
-private:
     bool guarded(int folder) const {
-        struct stat info {};
-        return folder >= 0 && ::fstat(folder, &info) == 0 && S_ISDIR(info.st_mode) &&
-               isGuarded(Ownership{info.st_uid, info.st_gid, info.st_mode}, account_);
+        const std::optional<Examined> item = examine(folder);
+        return item && S_ISDIR(item->ownership.mode) && isGuarded(*item, account_);
     }
+
+    // Whether what `folder` holds under a name stays there: the folder is guarded, or, on a walk
+    // from "/", it is a sticky folder of the user or root, where others cannot move an entry of
+    // the user's or root's.
+    bool admits(int folder, std::uint32_t entryOwner) const {
+        if (guarded(folder))
+            return true;
+        if (!fromRoot_)
+            return false;
+        struct stat info {};
+        return isOwn(entryOwner) && ::fstat(folder, &info) == 0 && S_ISDIR(info.st_mode) &&
+               (info.st_mode & S_ISVTX) != 0 && isOwn(info.st_uid);
+    }
+
+    bool isOwn(std::uint32_t owner) const { return owner == account_.user || owner == 0; }
 
     std::optional<FileDescriptor> enter(int folder, const std::string& name) {
         FileDescriptor next;
         if (name == "..") {
             next = openFolder(folder, "..");
-        } else {
-            std::optional<FilePlace> place =
-                follow(FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), name);
-            if (!place)
+            if (!guarded(next.get()))
                 return std::nullopt;
-            if (createFolders_)
-                ::mkdirat(place->folder.get(), place->name.c_str(), 0777);
-            next = openFolder(place->folder.get(), place->name.c_str());
+            return next;
         }
-        if (!guarded(next.get()))
+        std::optional<FilePlace> place =
+            follow(FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), name);
+        if (!place)
+            return std::nullopt;
+        if (createFolders_)
+            ::mkdirat(place->folder.get(), place->name.c_str(), 0777);
+        next = openFolder(place->folder.get(), place->name.c_str());
+        struct stat info {};
+        if (!next.valid() || ::fstat(next.get(), &info) != 0 ||
+            !admits(place->folder.get(), info.st_uid) || !admits(next.get(), info.st_uid))
             return std::nullopt;
         return next;
     }
 
+    // Opens the regular file `name` in `folder`, which holds it as it holds folders.
+    std::optional<FileDescriptor> openFile(const FilePlace& place) const {
+        FileDescriptor file(::openat(place.folder.get(), place.name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        const std::optional<Examined> item = examine(file.get());
+        if (!item || !S_ISREG(item->ownership.mode) || !isGuarded(*item, account_) ||
+            !admits(place.folder.get(), item->ownership.owner))
+            return std::nullopt;
+        return file;
+    }
+
+private:
     Account account_;
     bool createFolders_;
+    bool fromRoot_;
     int hops_ = 0;
 };
 
@@ -151,7 +183,28 @@ std::optional<FilePlace> locateFile(const fs::path& file, bool createFolders) {
     FileDescriptor folder(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return std::nullopt;
-    return LinkWalk(createFolders).follow(std::move(folder), std::move(name));
+    return LinkWalk(createFolders, false).follow(std::move(folder), std::move(name));
+}
+
+std::optional<FileDescriptor> openGuardedFile(const fs::path& file) {
+    if (!file.is_absolute() || !file.has_filename())
+        return std::nullopt;
+    LinkWalk walk(false, true);
+    FileDescriptor folder = openFolder(AT_FDCWD, "/");
+    if (!walk.guarded(folder.get()))
+        return std::nullopt;
+    for (const fs::path& part : file.relative_path().parent_path()) {
+        if (part.empty() || part == ".")
+            continue;
+        std::optional<FileDescriptor> next = walk.enter(folder.get(), part.string());
+        if (!next)
+            return std::nullopt;
+        folder = std::move(*next);
+    }
+    const std::optional<FilePlace> place = walk.follow(std::move(folder), file.filename());
+    if (!place)
+        return std::nullopt;
+    return walk.openFile(*place);
 }
 
 } // namespace quenmark::settings

@@ -20,6 +20,12 @@ public:
 
     bool valid() const { return fd_ >= 0; }
     int get() const { return fd_; }
+    // Gives the descriptor up, open, to whoever keeps it from then on.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now (through fileCalls()), so that the caller sees a late write error.
     bool close();
 
@@ -38,5 +44,12 @@ struct FilePlace {
 // way are created only when `createFolders`. Nothing when a link is refused, loops, or leads
 // to a folder that cannot be opened.
 std::optional<FilePlace> locateFile(const std::filesystem::path& file, bool createFolders);
+
+// Opens the regular file `file` (an absolute path) for reading, walking from "/" one name at a
+// time: every folder on the way, every link and the folders its target passes must belong to
+// the user or root with no one else able to change them, and so must the file. A sticky folder
+// that others may write (as /tmp) counts only for an entry of the user's or root's. Nothing
+// when any of it fails. What the descriptor reads is what was judged, whatever is renamed later.
+std::optional<FileDescriptor> openGuardedFile(const std::filesystem::path& file);
 
 } // namespace quenmark::settings

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace quenmark::settings {
 
@@ -15,8 +16,22 @@ struct Ownership {
     std::uint32_t mode = 0;
 };
 
+// The users and groups an access control list names and lets write.
+struct ListedWriters {
+    std::vector<std::uint32_t> users;
+    std::vector<std::uint32_t> groups;
+};
+
+// A file as the rule sees it. With an access control list the group bits are the owning
+// group's own rights, not the list's mask, which is what the system shows in their place.
+struct Examined {
+    Ownership ownership;
+    ListedWriters listed;
+};
+
 // The user the rule is for, and the group that is theirs alone, if they have one: their
-// primary group when it bears their name and lists no other member.
+// primary group when it bears their name, lists no other member and is no other account's
+// primary group.
 struct Account {
     std::uint32_t user = 0;
     std::optional<std::uint32_t> privateGroup;
@@ -29,8 +44,14 @@ Account currentAccount();
 void replaceAccountForTests(std::optional<Account> account);
 
 // True when no one but the user and root can change it: owned by the user or root, not
-// writable by others, and not writable by its group unless that is the user's private group.
+// writable by others, and not writable by its group (nor a group or user its access control
+// list names) unless that is the user's private group (or the user).
 bool isGuarded(const Ownership& item, const Account& account) noexcept;
+bool isGuarded(const Examined& item, const Account& account) noexcept;
+
+// What the system says of the open file `fd` (opened for paths only, or for reading), its
+// access control list included; nothing when it cannot be examined.
+std::optional<Examined> examine(int fd);
 
 // The same for what `path` names (links followed); false when it cannot be examined.
 bool isGuarded(const std::filesystem::path& path, const Account& account);

@@ -3,8 +3,10 @@
 #include "settings/FolderTrust.h"
 
 #include <cstdlib>
+#include <pwd.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace quenmark::settings {
 namespace fs = std::filesystem;
@@ -36,13 +38,24 @@ fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHo
         return fs::path(xdgConfigHome) / "quenmark" / kSettingsFileName;
     if (usable(home))
         return fs::path(home) / ".config" / "quenmark" / kSettingsFileName;
-    if (!executableDir.empty())
-        return executableDir / kSettingsFileName;
     return {};
 }
 
+fs::path homeFolder(const char* home) {
+    if (home != nullptr && *home != '\0' && fs::path(home).is_absolute())
+        return home;
+    std::vector<char> buffer(16384);
+    passwd user{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !user.pw_dir || !fs::path(user.pw_dir).is_absolute())
+        return {};
+    return user.pw_dir;
+}
+
 fs::path settingsFilePath(const fs::path& executableDir) {
-    return settingsFilePath(executableDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return settingsFilePath(executableDir, std::getenv("XDG_CONFIG_HOME"),
+                            homeFolder(std::getenv("HOME")).c_str());
 }
 
 fs::path executableDirectory() {

@@ -29,7 +29,9 @@ TEST(SettingsFilePath, PrefersTheExecutablesFolderThenTheUsersConfiguration) {
     EXPECT_EQ(settingsFilePath(missing, "", home), "/home/u/.config/quenmark/Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, "rel", home), "/home/u/.config/quenmark/Quenmark.ini");
     EXPECT_EQ(settingsFilePath(missing, nullptr, home), "/home/u/.config/quenmark/Quenmark.ini");
-    EXPECT_EQ(settingsFilePath(missing, nullptr, "rel"), missing / "Quenmark.ini");
+    // Without a home only a folder of the user's own beside the executable would do.
+    EXPECT_EQ(settingsFilePath(missing, nullptr, "rel"), fs::path());
+    EXPECT_EQ(settingsFilePath(missing, nullptr, ""), fs::path());
     EXPECT_EQ(settingsFilePath({}, nullptr, nullptr), fs::path());
 }
 

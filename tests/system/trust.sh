@@ -2,16 +2,19 @@
 # A copy of the program in a folder that everyone may write (sticky, as /tmp) uses nothing that
 # others put beside it: its settings go to the user's configuration folder and a link planted
 # in the settings file's place stays unfollowed, Qt looks for no plugins in that folder, a print
-# module planted there is not loaded (the error box names it), and a qt.conf that others could
-# have written stops it before Qt reads it. Root prepares the folder and runs the program as
-# nobody; anyone else prepares it and runs it as themselves.
-# Usage: trust.sh PROGRAM PRINT_MODULE
+# module planted there is not loaded (the error box names it), and Qt reads no qt.conf there.
+# The same holds in a folder whose name has a ':', and, for a copy that cannot tell its own
+# folder (no /proc), in a folder of the user's own. Planted plugins are a platform theme that
+# Qt would load and that leaves a mark when created. Root prepares the folders and runs the
+# program as nobody; anyone else prepares them and runs it as themselves.
+# Usage: trust.sh PROGRAM PRINT_MODULE MARK_THEME_PLUGIN
 set -eu
 program="$1"
 module="$2"
+mark_theme="$3"
 . "$(dirname "$0")/lib.sh"
 
-need xdotool openbox wmctrl
+need xdotool openbox wmctrl qtpaths6
 make_work
 chmod 755 "$work"
 bin="$work/bin"
@@ -29,9 +32,11 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
     chown nobody "$home" "$victim"
     chown -h 54321 "$bin/Quenmark.ini" # another user's link
+    chown 54321 "$planted"               # another user's module
     echo "running as nobody"
 else
     as_user=""
+    chmod 666 "$planted" # a module others could have changed
     echo "running as $(id -un)"
 fi
 
@@ -89,11 +94,68 @@ settings="$home/.config/quenmark/Quenmark.ini"
 grep -qx '\[Quenmark\]' "$settings" || fail "no settings in $settings"
 echo "settings saved in $settings; the planted link and its target untouched"
 
-printf '[Paths]\nPrefix=%s\nPlugins=%s\n' "$work" "$work" >"$bin/qt.conf"
-chmod 666 "$bin/qt.conf"
-status=0
-$as_user "$bin/quenmark" >"$work/out" 2>"$work/err" || status=$?
-[ "$status" -eq 1 ] || fail "with a qt.conf others may write: exit status $status"
-grep -qx "Quenmark does not start: $bin/qt.conf may have been put there by another user." "$work/err" ||
-    fail "no reason given: $(cat "$work/err")"
-echo "a qt.conf others may write: $(cat "$work/err")"
+# Starts the copy $1 (as the user, or through the command that follows), waits for its window
+# and ends it by signal; the mark must not appear and the exit is clean.
+mkdir -m 1777 "$work/marks"
+export QUENMARK_TEST_MARK="$work/marks/mark" QT_QPA_PLATFORMTHEME=quenmarkmark
+run_copy() {
+    copy="$1"
+    shift
+    # shellcheck disable=SC2086 # the command's words
+    [ "$#" -gt 0 ] || set -- $as_user
+    "$@" "$copy" >"$work/out" 2>"$work/err" &
+    driver_pid=$!
+    wait_for_window '^Orvane \[Tessarine\]$'
+    kill -s TERM "$driver_pid"
+    status=0
+    wait "$driver_pid" || status=$?
+    driver_pid=""
+    [ "$status" -eq 0 ] || fail "$copy: exit status $status: $(tail -n 20 "$work/err")"
+    [ ! -e "$QUENMARK_TEST_MARK" ] || fail "$copy: a planted plugin ran: $(cat "$QUENMARK_TEST_MARK")"
+    if grep "checking directory path \"$(dirname "$copy")" "$work/err"; then
+        fail "$copy: Qt looked for plugins beside the program"
+    fi
+}
+# A plugin folder named by a qt.conf, and a theme beside the copy in $1, another user's.
+plant() {
+    mkdir -p "$1/platformthemes"
+    cp "$mark_theme" "$1/platformthemes/"
+    [ -z "$as_user" ] || chown -R 54321 "$1/platformthemes"
+}
+plant "$work/plugged"
+# Files of root's (or the user's own), as the user could have written them: Qt reads neither.
+for name in qt.conf qt6.conf; do
+    printf '[Paths]\nPlugins=%s\n' "$work/plugged" >"$bin/$name"
+done
+# Qt's own plugins stay within reach, were it to read the files.
+QT_PLUGIN_PATH=$(qtpaths6 --query QT_INSTALL_PLUGINS)
+export QT_PLUGIN_PATH
+run_copy "$bin/quenmark"
+unset QT_PLUGIN_PATH
+echo "a qt.conf and qt6.conf beside the program: not read"
+
+colon="$work/co:lon"
+mkdir -m 1777 "$colon"
+cp "$program" "$colon/quenmark"
+plant "$colon"
+run_copy "$colon/quenmark"
+echo "a theme beside a copy in $colon: not loaded"
+
+# NOTE: a sanitized build's runtime needs /proc itself (its leak check fails the exit).
+if grep -q __asan_init "$program"; then
+    echo "a sanitized build: no run without /proc"
+elif [ -n "$as_user" ] && unshare -m true 2>/dev/null; then
+    # The user's own folder, where the settings would go, were the folder known.
+    own="$work/own"
+    mkdir "$own"
+    cp "$program" "$own/quenmark"
+    plant "$own"
+    printf '[Paths]\nPlugins=%s\n' "$work/plugged" >"$own/qt6.conf"
+    chown nobody "$own"
+    rm -f "$settings"
+    # Hides /proc in a mount namespace of its own; $0 is the inner shell's.
+    run_copy "$own/quenmark" unshare -m sh -c "mount -t tmpfs none /proc && exec $as_user \"\$0\""
+    [ ! -e "$own/Quenmark.ini" ] || fail "without /proc the settings went beside the program"
+    grep -qx '\[Quenmark\]' "$settings" || fail "without /proc: no settings in $settings"
+    echo "without /proc: no plugin, qt.conf nor settings beside the program"
+fi

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,11 @@ TEST(PrintModulePath, AnInstalledCopyTakesOnlyItsInstalledModuleAnyOtherOnlyTheO
     EXPECT_TRUE(installed.endsWith(QStringLiteral("/quenmark/") + kName))
         << installed.toStdString();
     EXPECT_FALSE(installed.contains(QStringLiteral(".."))) << installed.toStdString();
+
+    // A copy that cannot tell its own folder: only where the build installs the module.
+    EXPECT_EQ(printModulePath({}),
+              QDir(QString::fromUtf8(build::kInstalledModuleFolder)).filePath(kName));
+    EXPECT_TRUE(QDir::isAbsolutePath(printModulePath({})));
 
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
@@ -82,6 +89,10 @@ TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
     const QString linkInOpenFolder = copyTo(QStringLiteral("linked"), 0755);
     QFile::remove(linkInOpenFolder);
     ASSERT_TRUE(QFile::link(openFolder, linkInOpenFolder));
+    // A folder anyone may write above one that is the user's own.
+    const QString belowOpen = copyTo(QStringLiteral("above/below"), 0755);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("above"))).constData(), 0777),
+              0);
     const QString missing = dir.filePath(QStringLiteral("missing/") + kName);
     const QString kOthers =
         QStringLiteral("it or its folder may be changed by users other than you and root");
@@ -94,6 +105,7 @@ TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
         {openFolder, kOthers},
         {openFile, kOthers},
         {linkInOpenFolder, kOthers},
+        {belowOpen, kOthers},
         {notAModule, {}}, // Qt's own reason
     };
     for (const auto& c : cases) {
@@ -112,6 +124,49 @@ TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
     EXPECT_EQ(loadError(theirs), QStringLiteral("Cannot load the print module ") + theirs +
                                      QStringLiteral(": ") + kOthers);
     settings::replaceAccountForTests(std::nullopt);
+}
+
+// What is loaded is the file that was judged, whatever its name leads to by the time it loads:
+// here a module that only leaves a mark takes the judged one's place between the two.
+TEST(LoadPrintService, LoadsTheFileItJudgedWhateverTakesItsPlaceMeanwhile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mark = dir.filePath(QStringLiteral("mark"));
+    ASSERT_TRUE(qputenv("QUENMARK_TEST_MARK", QFile::encodeName(mark)));
+    const auto path = [&dir](const QString& name) { return dir.filePath(name).toStdString(); };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> swap; // given the case's folder
+    } cases[] = {
+        {"file",
+         [&](const QString& folder) {
+             std::filesystem::rename(path(folder + QStringLiteral("/planted/") + kName),
+                                     path(folder + QStringLiteral("/judged/") + kName));
+         }},
+        {"folder link",
+         [&](const QString& folder) {
+             std::filesystem::create_symlink("planted", path(folder + QStringLiteral("/new")));
+             std::filesystem::rename(path(folder + QStringLiteral("/new")),
+                                     path(folder + QStringLiteral("/via")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QString::fromUtf8(c.name).replace(u' ', u'-');
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder + QStringLiteral("/judged")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder + QStringLiteral("/planted")));
+        ASSERT_TRUE(
+            QFile::copy(kModule, dir.filePath(folder + QStringLiteral("/judged/") + kName)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENMARK_MARK_MODULE),
+                                dir.filePath(folder + QStringLiteral("/planted/") + kName)));
+        std::filesystem::create_symlink("judged", path(folder + QStringLiteral("/via")));
+        setBeforeLoadForTests([&] { c.swap(folder); });
+        EXPECT_EQ(loadError(dir.filePath(folder + QStringLiteral("/via/") + kName)),
+                  QStringLiteral("loaded"));
+        setBeforeLoadForTests({});
+        EXPECT_FALSE(QFile::exists(mark)) << "the planted module ran";
+    }
+    ASSERT_TRUE(qunsetenv("QUENMARK_TEST_MARK"));
 }
 
 } // namespace

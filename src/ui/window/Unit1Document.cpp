@@ -9,7 +9,14 @@
 #include "print/PrintServiceLoader.h"
 
 #include <QFileInfo>
+#ifdef Q_OS_UNIX
+#include "settings/AtomicFile.h"
+
+#include <cstring>
+#include <string_view>
+#else
 #include <QSaveFile>
+#endif
 
 namespace quenmark::ui {
 
@@ -89,14 +96,27 @@ void TForm1::Save1Click() {
     // Written beside the target and renamed over it, so a failed save leaves an
     // existing file as it was; where the folder takes no new file, an existing file the
     // user may write is written in place instead.
+    const QByteArray rtf = main_->toRtf();
+#ifdef Q_OS_UNIX
+    // A link in the name's place is followed only where no other user could have put it.
+    try {
+        settings::replaceWholeFile(QFile::encodeName(*chosen).toStdString(),
+                                   std::string_view(rtf.constData(), rtf.size()));
+    } catch (const settings::FileReplaceError& error) {
+        if (!error.created())
+            throw UserError(QStringLiteral("Cannot create file ") + *chosen);
+        throw UserError(QStringLiteral("Cannot write file %1: %2")
+                            .arg(*chosen, QString::fromLocal8Bit(std::strerror(error.error()))));
+    }
+#else
     QSaveFile file(*chosen);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(QStringLiteral("Cannot create file ") + *chosen);
-    const QByteArray rtf = main_->toRtf();
     if (file.write(rtf) != rtf.size() || !file.commit())
         throw UserError(
             QStringLiteral("Cannot write file %1: %2").arg(*chosen, file.errorString()));
+#endif
 
     const QFileInfo saved(*chosen);
     dialogs_->plainMessage(QStringLiteral("File saved as ") + saved.absoluteFilePath());
