@@ -2,6 +2,7 @@
 
 #include "settings/FolderTrust.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
@@ -14,12 +15,11 @@ namespace fs = std::filesystem;
 bool isSystemDirectory(const fs::path& directory) {
     // An installed copy: root may write there, but a file there would outlive the package.
     const std::string text = directory.lexically_normal().string();
-    for (std::string_view prefix : {"/usr/", "/bin", "/sbin", "/opt/"}) {
-        if (text.compare(0, prefix.size(), prefix) == 0 &&
-            (prefix.back() == '/' || text.size() == prefix.size() || text[prefix.size()] == '/'))
-            return true;
-    }
-    return false;
+    constexpr std::string_view kPrefixes[] = {"/usr/", "/bin", "/sbin", "/opt/"};
+    return std::ranges::any_of(kPrefixes, [&text](std::string_view prefix) {
+        return text.starts_with(prefix) &&
+               (prefix.back() == '/' || text.size() == prefix.size() || text[prefix.size()] == '/');
+    });
 }
 
 fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHome,
