@@ -1,0 +1,99 @@
+#!/bin/sh
+# The real program's place under a window manager: once the frame is known the window's
+# outer top left is the saved Left and Top; Stay on top, which makes a new native window,
+# keeps that place; after a move and a resize, an exit by SIGTERM saves the new place and size.
+#   window_place.sh PROGRAM openbox|metacity
+set -eu
+program="$1"
+manager="$2"
+. "$(dirname "$0")/lib.sh"
+need xdotool wmctrl xwininfo xprop "$manager"
+
+make_work
+mkdir "$work/bin"
+# A copy of its own, so that its settings file lands beside it in $work/bin.
+cp "$program" "$work/bin/quenmark"
+ini="$work/bin/Quenmark.ini"
+start_xvfb
+case "$manager" in
+openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
+esac
+bus_pids="$!" # the cleanup stops these before the X server
+await_start "$manager" "$bus_pids" "$work/wm.log" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+window_id() {
+    wmctrl -l | awk '/Orvane \[Tessarine\]/ { print $1; exit }'
+}
+
+value() { # KEY
+    sed -n "s/^$1=//p" "$ini"
+}
+
+# The window's outer place and size, frame included, as "LEFT TOP WIDTH HEIGHT".
+outer() {
+    id=$(window_id)
+    [ -n "$id" ] || return 1
+    info=$(xwininfo -id "$id")
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    echo "$info" | awk -v e="$extents" '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^  Width:/ { w = $2 } /^  Height:/ { h = $2 }
+        END { split(e, f, ","); print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
+}
+
+# Waits up to ten seconds for the outer place and size to be "$1" (a pattern for grep).
+await_outer() {
+    for _ in $(seq 1 100); do
+        outer 2>/dev/null | grep -qx "$1" && return 0
+        kill -0 "$driver_pid" 2>/dev/null || fail "program stopped: $(cat "$work/err")"
+        sleep 0.1
+    done
+    fail "$2: the window is at $(outer || echo nowhere), not at $1"
+}
+
+printf '[Quenmark]\nLeft=90\nTop=120\nWidth=420\nHeight=310\nStay on Top=0\n' >"$ini"
+"$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+driver_pid=$!
+await_outer "90 120 420 310" "at start"
+echo "at start: outer place and size as saved: $(outer)"
+
+# Options > Stay on top, from the keyboard: Alt+O opens the menu on its first item.
+xdotool search --onlyvisible --name Orvane windowactivate --sync windowfocus --sync
+xdotool key alt+o
+sleep 0.3
+xdotool key Down Down Return
+for _ in $(seq 1 100); do
+    xprop -id "$(window_id)" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && break
+    sleep 0.1
+done
+xprop -id "$(window_id)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+    fail "Stay on top did not reach the window manager: $(xprop -id "$(window_id)" _NET_WM_STATE)"
+await_outer "90 120 420 310" "after Stay on top"
+echo "after Stay on top: above the others, still at $(outer)"
+
+# Moved and resized by the window manager, then ended by a signal.
+wmctrl -i -r "$(window_id)" -e 0,200,150,500,350
+moved=""
+for _ in $(seq 1 100); do
+    moved=$(outer)
+    [ "$moved" != "90 120 420 310" ] && break
+    sleep 0.1
+done
+[ "$moved" != "90 120 420 310" ] || fail "the window manager did not move the window"
+# What the window manager did is what the program hears of it once the events settle.
+sleep 0.5
+moved=$(outer)
+kill -s TERM "$driver_pid"
+for _ in $(seq 1 100); do
+    kill -0 "$driver_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$driver_pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
+wait "$driver_pid" || fail "exit status $? after SIGTERM: $(cat "$work/err")"
+driver_pid=""
+saved="$(value Left) $(value Top) $(value Width) $(value Height)"
+[ "$saved" = "$moved" ] || fail "saved $saved, the window was at $moved"
+[ "$(value "Stay on Top")" = 1 ] || fail "Stay on top not saved: $(cat "$ini")"
+echo "after a move and a resize, SIGTERM saved the window's place and size: $saved"
