@@ -7,32 +7,16 @@ set -eu
 program="$1"
 manager="$2"
 . "$(dirname "$0")/lib.sh"
-need xdotool wmctrl xwininfo xprop "$manager"
+need xdotool wmctrl xwininfo xprop
 
 make_work
-mkdir "$work/bin"
-# A copy of its own, so that its settings file lands beside it in $work/bin.
-cp "$program" "$work/bin/quenmark"
-ini="$work/bin/Quenmark.ini"
+copy_program "$program"
 start_xvfb
-case "$manager" in
-openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
-esac
-bus_pids="$!" # the cleanup stops these before the X server
-await_start "$manager" "$bus_pids" "$work/wm.log" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-
-window_id() {
-    wmctrl -l | awk '/Orvane \[Tessarine\]/ { print $1; exit }'
-}
-
-value() { # KEY
-    sed -n "s/^$1=//p" "$ini"
-}
+start_window_manager "$manager"
 
 # The window's outer place and size, frame included, as "LEFT TOP WIDTH HEIGHT".
 outer() {
-    id=$(window_id)
+    id=$(main_window)
     [ -n "$id" ] || return 1
     info=$(xwininfo -id "$id")
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
@@ -65,16 +49,16 @@ xdotool key alt+o
 sleep 0.3
 xdotool key Down Down Return
 for _ in $(seq 1 100); do
-    xprop -id "$(window_id)" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && break
+    xprop -id "$(main_window)" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && break
     sleep 0.1
 done
-xprop -id "$(window_id)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
-    fail "Stay on top did not reach the window manager: $(xprop -id "$(window_id)" _NET_WM_STATE)"
+xprop -id "$(main_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
+    fail "Stay on top did not reach the window manager: $(xprop -id "$(main_window)" _NET_WM_STATE)"
 await_outer "90 120 420 310" "after Stay on top"
 echo "after Stay on top: above the others, still at $(outer)"
 
 # Moved and resized by the window manager, then ended by a signal.
-wmctrl -i -r "$(window_id)" -e 0,200,150,500,350
+wmctrl -i -r "$(main_window)" -e 0,200,150,500,350
 moved=""
 for _ in $(seq 1 100); do
     moved=$(outer)
@@ -86,14 +70,8 @@ done
 sleep 0.5
 moved=$(outer)
 kill -s TERM "$driver_pid"
-for _ in $(seq 1 100); do
-    kill -0 "$driver_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$driver_pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
-wait "$driver_pid" || fail "exit status $? after SIGTERM: $(cat "$work/err")"
-driver_pid=""
-saved="$(value Left) $(value Top) $(value Width) $(value Height)"
+await_exit SIGTERM
+saved="$(ini_value Left) $(ini_value Top) $(ini_value Width) $(ini_value Height)"
 [ "$saved" = "$moved" ] || fail "saved $saved, the window was at $moved"
-[ "$(value "Stay on Top")" = 1 ] || fail "Stay on top not saved: $(cat "$ini")"
+[ "$(ini_value "Stay on Top")" = 1 ] || fail "Stay on top not saved: $(cat "$ini")"
 echo "after a move and a resize, SIGTERM saved the window's place and size: $saved"
