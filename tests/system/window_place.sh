@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program's place under a window manager: once the frame is known the window's
 # outer top left is the saved Left and Top; Stay on top, which makes a new native window,
-# keeps that place; after a move and a resize, an exit by SIGTERM saves the new place and size.
+# keeps that place; after a move and a resize, an exit by SIGTERM saves the new place and size,
+# and so does the end that the loss of the X server brings.
 #   window_place.sh PROGRAM openbox|metacity
 set -eu
 program="$1"
@@ -57,21 +58,53 @@ xprop -id "$(main_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
 await_outer "90 120 420 310" "after Stay on top"
 echo "after Stay on top: above the others, still at $(outer)"
 
-# Moved and resized by the window manager, then ended by a signal.
-wmctrl -i -r "$(main_window)" -e 0,200,150,500,350
-moved=""
-for _ in $(seq 1 100); do
+# Moves and resizes the window through the window manager and waits for the new outer place
+# and size, "LEFT TOP WIDTH HEIGHT", in $moved.
+move_window() { # X Y WIDTH HEIGHT
+    before=$(outer)
+    wmctrl -i -r "$(main_window)" -e "0,$1,$2,$3,$4"
+    for _ in $(seq 1 100); do
+        [ "$(outer)" != "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(outer)" != "$before" ] || fail "the window manager did not move the window from $before"
+    # What the window manager did is what the program hears of it once the events settle.
+    sleep 0.5
     moved=$(outer)
-    [ "$moved" != "90 120 420 310" ] && break
-    sleep 0.1
-done
-[ "$moved" != "90 120 420 310" ] || fail "the window manager did not move the window"
-# What the window manager did is what the program hears of it once the events settle.
-sleep 0.5
-moved=$(outer)
+}
+
+saved_place() {
+    echo "$(ini_value Left) $(ini_value Top) $(ini_value Width) $(ini_value Height)"
+}
+
+move_window 200 150 500 350
 kill -s TERM "$driver_pid"
 await_exit SIGTERM
-saved="$(ini_value Left) $(ini_value Top) $(ini_value Width) $(ini_value Height)"
-[ "$saved" = "$moved" ] || fail "saved $saved, the window was at $moved"
+[ "$(saved_place)" = "$moved" ] || fail "SIGTERM: saved $(saved_place), the window was at $moved"
 [ "$(ini_value "Stay on Top")" = 1 ] || fail "Stay on top not saved: $(cat "$ini")"
-echo "after a move and a resize, SIGTERM saved the window's place and size: $saved"
+echo "after a move and a resize, SIGTERM saved the window's place and size: $(saved_place)"
+
+# Started again and moved, or resized where it stands; then its X server goes away.
+for change in "150 100 500 350" "-1 -1 380 280"; do
+    if [ -z "$xvfb_pid" ]; then
+        start_xvfb
+        start_window_manager "$manager"
+    fi
+    "$work/bin/quenmark" >"$work/out" 2>"$work/err" &
+    driver_pid=$!
+    await_outer "$(saved_place)" "started again"
+    # shellcheck disable=SC2086 # the four numbers
+    move_window $change
+    stop_pid "$xvfb_pid"
+    xvfb_pid=""
+    for _ in $(seq 1 100); do
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$driver_pid" 2>/dev/null && fail "still running 10 s after the X server ended"
+    wait "$driver_pid" 2>/dev/null || true # NOTE: Qt ends a program whose display went away with exit(1).
+    driver_pid=""
+    [ "$(saved_place)" = "$moved" ] ||
+        fail "X server lost after $change: saved $(saved_place), the window was at $moved"
+    echo "after $change, the end by the X server's loss saved the window's place and size: $moved"
+done
