@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
-#include <QToolButton>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,9 +31,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Alt &&
-            key->key() != Qt::Key_Shift)
+        if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Shift)
             presses.push_back(key->keyCombination());
         return false;
     }
