@@ -54,11 +54,7 @@ class FocusKeysTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form = newForm();
-        form->resize(320, 240);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = newShownForm({320, 240});
         panel = form->findChild<QWidget*>("bg");
         ASSERT_NE(panel, nullptr);
     }

@@ -28,10 +28,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         storeSettings("Color=1973308\n"); // 0x001E1C3C: red 0x3C, green 0x1C, blue 0x1E
-        form = newForm();
-        form->resize(400, 300);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = newShownForm({400, 300});
     }
 
     // A widget's place in the window's coordinates.

@@ -55,11 +55,7 @@ class WindowMenuTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        form = newForm();
-        form->resize(600, 300);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = newShownForm({600, 300});
     }
 
     WrappingMenuBar& bar() const { return form->menuBarWidget(); }
