@@ -68,8 +68,9 @@ move_window() { # X Y WIDTH HEIGHT
         sleep 0.1
     done
     [ "$(outer)" != "$before" ] || fail "the window manager did not move the window from $before"
-    # What the window manager did is what the program hears of it once the events settle.
-    sleep 0.5
+    # What the window manager did reaches the program as events of its own; a second lets
+    # them arrive even on a loaded machine.
+    sleep 1
     moved=$(outer)
 }
 
