@@ -154,14 +154,55 @@ start_xvfb() {
 # Starts openbox on the X display: as on a desktop, the window gets the focus back
 # when a menu or a dialog closes. Call after start_xvfb.
 start_openbox() {
-    need openbox wmctrl
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    start_window_manager openbox
+}
+
+# Starts the window manager NAME (openbox or metacity) on the X display and waits until it
+# manages windows. Call after start_xvfb.
+start_window_manager() { # NAME
+    need "$1" wmctrl
+    case "$1" in
+    openbox) openbox --sm-disable >"$work/$1.log" 2>&1 & ;;
+    metacity) metacity --replace >"$work/$1.log" 2>&1 & ;;
+    *) fail "no way to start the window manager $1" ;;
+    esac
     wm_pid=$!
-    await_start openbox "$wm_pid" "$work/openbox.log" wm_running
+    await_start "$1" "$wm_pid" "$work/$1.log" wm_running
 }
 
 wm_running() {
     wmctrl -m >/dev/null 2>&1
+}
+
+# A copy of PROGRAM of its own in $work/bin, so that its settings file, $ini, lands beside it.
+copy_program() { # PROGRAM
+    mkdir "$work/bin"
+    cp "$1" "$work/bin/quenmark"
+    ini="$work/bin/Quenmark.ini"
+}
+
+# A value of the settings file $ini.
+ini_value() { # KEY
+    sed -n "s/^$1=//p" "$ini"
+}
+
+# The id of the program's main window as the window manager lists it; empty while there is none.
+main_window() {
+    wmctrl -l | awk '/Orvane \[Tessarine\]/ { print $1; exit }'
+}
+
+# Waits up to ten seconds for the program started as $driver_pid to end after WHAT; fails
+# unless it ends with status 0.
+await_exit() { # WHAT
+    for _ in $(seq 1 100); do
+        kill -0 "$driver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$driver_pid" 2>/dev/null && fail "still running 10 s after $1"
+    exit_status=0
+    wait "$driver_pid" || exit_status=$?
+    driver_pid=""
+    [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after $1: $(cat "$work/err")"
 }
 
 # Starts a headless Wayland compositor on a socket of its own in $XDG_RUNTIME_DIR

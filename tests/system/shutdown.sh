@@ -16,10 +16,7 @@ mode="$2"
 . "$(dirname "$0")/lib.sh"
 
 make_work
-mkdir "$work/bin"
-# A copy of its own, so that its settings file lands beside it in $work/bin.
-cp "$program" "$work/bin/quenmark"
-ini="$work/bin/Quenmark.ini"
+copy_program "$program"
 
 # Starts the program; "$1" (optional) names a signal to start it with ignored.
 start_program() {

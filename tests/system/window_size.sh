@@ -7,30 +7,12 @@ set -eu
 program="$1"
 manager="$2"
 . "$(dirname "$0")/lib.sh"
-need wmctrl xwininfo xprop "$manager"
+need wmctrl xwininfo xprop
 
 make_work
-mkdir "$work/bin"
-# A copy of its own, so that its settings file lands beside it in $work/bin.
-cp "$program" "$work/bin/quenmark"
-ini="$work/bin/Quenmark.ini"
+copy_program "$program"
 start_xvfb
-
-case "$manager" in
-openbox) openbox >"$work/wm.log" 2>&1 & ;;
-metacity) metacity --replace >"$work/wm.log" 2>&1 & ;;
-esac
-manager_pid=$!
-bus_pids="$manager_pid" # the cleanup stops these before the X server
-await_start "$manager" "$manager_pid" "$work/wm.log" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-
-window_id() {
-    wmctrl -l | awk '/Orvane \[Tessarine\]/ { print $1; exit }'
-}
-
-value() { # KEY
-    sed -n "s/^$1=//p" "$ini"
-}
+start_window_manager "$manager"
 
 # Smallest outer size the program keeps; the manager may add its own.
 smallest_width=136
@@ -42,7 +24,7 @@ for size in "Width=200 Height=20" "Width=1 Height=1" "Width=0 Height=0" "Width=-
     driver_pid=$!
     id=""
     for _ in $(seq 1 100); do
-        id=$(window_id)
+        id=$(main_window)
         [ -n "$id" ] && break
         kill -0 "$driver_pid" 2>/dev/null || fail "$size: program stopped: $(cat "$work/err")"
         sleep 0.1
@@ -66,14 +48,8 @@ for size in "Width=200 Height=20" "Width=1 Height=1" "Width=0 Height=0" "Width=-
     [ "$outer_width" -ge "$smallest_width" ] || fail "$size: outer width $outer_width"
 
     wmctrl -i -c "$id"
-    for _ in $(seq 1 100); do
-        kill -0 "$driver_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$driver_pid" 2>/dev/null && fail "$size: still running 10 s after the close request"
-    wait "$driver_pid" || fail "$size: exit status $?: $(cat "$work/err")"
-    driver_pid=""
-    [ "$(value Width)" = "$outer_width" ] && [ "$(value Height)" = "$outer_height" ] ||
-        fail "$size: saved $(value Width) x $(value Height), the window had $outer_width x $outer_height"
+    await_exit "$size: the close request"
+    [ "$(ini_value Width)" = "$outer_width" ] && [ "$(ini_value Height)" = "$outer_height" ] ||
+        fail "$size: saved $(ini_value Width) x $(ini_value Height), the window had $outer_width x $outer_height"
     echo "$size: shown at $outer_width x $outer_height outside, $width x $height inside; closed and saved"
 done

@@ -10,11 +10,15 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -192,6 +196,32 @@ TEST_F(AppearanceTest, FontDialogChoiceGoesToTheDisplay) {
         EXPECT_EQ(form->display().textColor(), settings::makeDirectColor(0, 0, 255));
     }
     EXPECT_TRUE(form->reader().flashOn());
+}
+
+TEST_F(AppearanceTest, UnderlineFromTheFontDialogIsDrawnAndWrittenBySaveButNotKept) {
+    auto form = makeForm();
+    FontChoice underlined{form->display().displayFont(), QColor(0, 0, 0)};
+    underlined.font.setUnderline(true);
+    dialogs.fontAnswers.push_back(underlined);
+    form->commands().action(Command::Font1)->trigger();
+    EXPECT_TRUE(form->display().displayFont().underline());
+    QTextCursor text(form->display().document());
+    text.movePosition(QTextCursor::NextCharacter);
+    EXPECT_TRUE(text.charFormat().font().underline()) << "the text is not drawn underlined";
+    EXPECT_TRUE(form->display().toRtf().contains("\\ul")) << "Save would write none";
+    form.reset();
+    EXPECT_EQ(savedSettings().find("nderline"), std::string::npos) << savedSettings();
+    EXPECT_FALSE(makeForm()->display().displayFont().underline());
+}
+
+TEST_F(AppearanceTest, FontDialogOpensOnTheFaceDrawnWhenTheNamedOneIsMissing) {
+    auto form = makeForm("Font Name=Quenmark Missing Face\n");
+    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("Quenmark Missing Face")));
+    form->commands().action(Command::Font1)->trigger();
+    ASSERT_EQ(dialogs.fontRequests.size(), 1u);
+    const QString offered = dialogs.fontRequests[0].font.family();
+    EXPECT_EQ(offered, QFontInfo(form->display().font()).family());
+    EXPECT_TRUE(QFontDatabase::hasFamily(offered)) << offered.toStdString();
 }
 
 TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {

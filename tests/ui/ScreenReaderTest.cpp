@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVersionNumber>
@@ -152,6 +155,44 @@ TEST_F(ScreenReaderTest, OffsetsFromAnOlderTextAreAnsweredWithoutWarnings) {
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+TEST_F(ScreenReaderTest, TheDisplaysTextCountsFromItsFirstCharacterSelectsAndScrolls) {
+    form->resize(300, 200);
+    form->commands().action(Command::All1)->trigger();
+    QApplication::processEvents();
+    QTextEdit& display = form->display();
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(&display)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString all = display.toPlainText();
+    for (auto [start, end] : {std::pair{0, 6}, {3, 9}, {100, 140}})
+        EXPECT_EQ(text->text(start, end), all.mid(start, end - start)) << start;
+
+    text->setSelection(0, 3, 9);
+    EXPECT_EQ(display.textCursor().selectionStart(), 3);
+    EXPECT_EQ(display.textCursor().selectionEnd(), 9);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 9));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_FALSE(display.textCursor().hasSelection());
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    ASSERT_EQ(display.verticalScrollBar()->value(), 0);
+    const auto shown = [&](int offset) {
+        QTextCursor at(display.document());
+        at.setPosition(offset);
+        return display.viewport()->rect().contains(display.cursorRect(at));
+    };
+    const int far = static_cast<int>(all.size()) / 2;
+    ASSERT_FALSE(shown(far));
+    text->scrollToSubstring(far, far + 5);
+    EXPECT_TRUE(shown(far));
+    text->scrollToSubstring(0, 5);
+    EXPECT_TRUE(shown(0));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "testing/TempFolder.h"
 #include "testing/WindowTesting.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -23,6 +25,16 @@ protected:
     // A new window on this test's settings file and dialogs.
     std::unique_ptr<TForm1> newForm() {
         return std::make_unique<TForm1>(testOptions(settingsFile, dialogs));
+    }
+
+    // A new window as above, shown at this size and active, once the window system has it.
+    std::unique_ptr<TForm1> newShownForm(QSize size) {
+        auto form = newForm();
+        form->resize(size);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
     }
 
     // Writes the settings file with these lines of the program's section.
