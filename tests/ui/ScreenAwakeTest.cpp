@@ -1,124 +1,36 @@
 // The desktop is asked to keep the screen awake while flash mode runs, and the request is
-// withdrawn however flash mode stops. Mock services on a private session bus log the calls
-// they receive; this file starts the bus and the mocks and stops them by process id.
+// withdrawn however flash mode stops. Mock services on a private session bus, which the
+// test starts and stops by process id, log the calls they receive.
+#include "ScreenAwake.h"
+
 #include "BuildSettings.h"
 #include "CommandSet.h"
-#include "ScreenAwake.h"
+#include "testing/MockBus.h"
 #include "testing/WindowTest.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+using quenmark::testing::kMarker;
+using quenmark::testing::MockService;
+using quenmark::testing::PrivateBus;
+using quenmark::testing::sendMarker;
 using quenmark::ui::Command;
 using quenmark::ui::ScreenAwake;
 using quenmark::ui::TForm1;
 using quenmark::ui::testing::WindowTest;
 
+// Failures show the calls as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
-// Qt keeps one session bus connection for the process: one private bus serves every test
-// that runs in it, started before anything asks for the bus.
-class PrivateBus {
-public:
-    static const PrivateBus& instance() {
-        static const PrivateBus bus;
-        return bus;
-    }
-    bool running() const { return !address_.isEmpty(); }
-
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-    ~PrivateBus() {
-        daemon_.kill(); // by its process id
-        daemon_.waitForFinished();
-    }
-
-private:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000))
-            return;
-        address_ = QString::fromUtf8(daemon_.readLine().trimmed());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
-    }
-
-    QProcess daemon_;
-    QString address_;
-};
-
-// A mock service from a template in tests/ui/mocks, logging each call it receives.
-class MockService {
-public:
-    MockService(const char* templateName, const char* busName) : busName_(busName) {
-        const QString mocks = QStringLiteral(QUENMARK_MOCKS_DIR);
-        // NOTE: Debian's python3 has python3-dbusmock; a python3 earlier on PATH may not.
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                        QStringLiteral("--template"),
-                        mocks + QLatin1Char('/') + QLatin1String(templateName) + QStringLiteral(".py"),
-                        QStringLiteral("--logfile"), log_});
-        serving_ = process_.waitForStarted() && QTest::qWaitFor([this] {
-                       return QDBusConnection::sessionBus().interface()->isServiceRegistered(busName_);
-                   }, 20000);
-    }
-    MockService(const MockService&) = delete;
-    MockService& operator=(const MockService&) = delete;
-    ~MockService() {
-        process_.kill();
-        process_.waitForFinished();
-    }
-
-    bool serving() const { return serving_; }
-
-    // The calls so far, one line each without its time: the method and its arguments, and
-    // the template's own notes (the cookie or request it handed out).
-    QStringList calls() const {
-        QFile file(log_);
-        QStringList lines;
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                lines << QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-        }
-        return lines;
-    }
-
-    // Waits until the calls end with this line.
-    bool awaitLast(const QString& line) const {
-        return QTest::qWaitFor([&] { return !calls().isEmpty() && calls().last() == line; }, 10000);
-    }
-
-private:
-    QString busName_;
-    QTemporaryDir dir_;
-    QString log_ = dir_.filePath(QStringLiteral("calls.log"));
-    QProcess process_;
-    bool serving_ = false;
-};
-
-// A call of the test's own after everything the program sent: messages of one connection
-// arrive in order, so once the mock logs this, nothing sent before it is still on its way.
-void sendMarker() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("UnInhibit"));
-    call << 0u;
-    QDBusConnection::sessionBus().asyncCall(call);
-}
-const QString kMarker = QStringLiteral("UnInhibit 0");
-
-const QString kInhibit =
-    QStringLiteral("Inhibit \"%1\" \"Reading in flash mode\"").arg(QLatin1String(quenmark::ui::build::kAppId));
+const QString kInhibit = QStringLiteral("Inhibit \"%1\" \"Reading in flash mode\"")
+                             .arg(QLatin1String(quenmark::ui::build::kAppId));
 
 class ScreenAwakeTest : public WindowTest {
 protected:
@@ -179,7 +91,8 @@ TEST_F(ScreenAwakeTest, FlashModeAsksAndEachWayOfStoppingGivesTheSameCookieBack)
         SCOPED_TRACE(way.name);
         auto form = flashingForm();
         const QString granted = QStringLiteral("cookie %1").arg(cookie);
-        ASSERT_TRUE(screenSaver.awaitLast(granted)) << screenSaver.calls().join(u'\n').toStdString();
+        ASSERT_TRUE(screenSaver.awaitLast(granted))
+            << screenSaver.calls().join(u'\n').toStdString();
         // Keys and commands that leave flash mode on leave the request alone.
         press(*form, Qt::Key_Space);
         trigger(*form, Command::All1);
@@ -187,10 +100,15 @@ TEST_F(ScreenAwakeTest, FlashModeAsksAndEachWayOfStoppingGivesTheSameCookieBack)
         if (form) {
             EXPECT_FALSE(form->reader().flashOn());
         }
+        // The mock may have answered before the window took the answer in: then the cookie
+        // goes back when it does.
+        const QString givenBack = QStringLiteral("UnInhibit %1").arg(cookie);
+        ASSERT_TRUE(screenSaver.awaitLast(givenBack))
+            << screenSaver.calls().join(u'\n').toStdString();
         sendMarker();
         ASSERT_TRUE(screenSaver.awaitLast(kMarker));
         const QStringList calls = screenSaver.calls();
-        const QStringList expected{kInhibit, granted, QStringLiteral("UnInhibit %1").arg(cookie), kMarker};
+        const QStringList expected{kInhibit, granted, givenBack, kMarker};
         EXPECT_EQ(calls.mid(calls.size() - expected.size()), expected)
             << calls.join(u'\n').toStdString();
         ++cookie;
@@ -225,7 +143,8 @@ TEST_F(ScreenAwakeTest, AStopBeforeTheAnswerGivesTheCookieBackWhenItComes) {
         way.stop(form, dialogs); // no event is handled in between
         const QStringList expected{kInhibit, QStringLiteral("cookie %1").arg(cookie),
                                    QStringLiteral("UnInhibit %1").arg(cookie)};
-        ASSERT_TRUE(screenSaver.awaitLast(expected.last())) << screenSaver.calls().join(u'\n').toStdString();
+        ASSERT_TRUE(screenSaver.awaitLast(expected.last()))
+            << screenSaver.calls().join(u'\n').toStdString();
         EXPECT_EQ(screenSaver.calls().mid(screenSaver.calls().size() - 3), expected);
         ++cookie;
     }
@@ -251,10 +170,10 @@ TEST_F(ScreenAwakeTest, OnOffOnBeforeTheAnswerKeepsOneRequest) {
     } // gone: gives back what it holds
     ASSERT_TRUE(screenSaver.awaitLast(QStringLiteral("UnInhibit 7002")));
     EXPECT_EQ(screenSaver.calls(),
-              (QStringList{QStringLiteral("Inhibit \"test\" \"why\""), QStringLiteral("cookie 7001"),
-                           kMarker, QStringLiteral("UnInhibit 7001"),
-                           QStringLiteral("Inhibit \"test\" \"why\""), QStringLiteral("cookie 7002"),
-                           QStringLiteral("UnInhibit 7002")}));
+              (QStringList{QStringLiteral("Inhibit \"test\" \"why\""),
+                           QStringLiteral("cookie 7001"), kMarker, QStringLiteral("UnInhibit 7001"),
+                           QStringLiteral("Inhibit \"test\" \"why\""),
+                           QStringLiteral("cookie 7002"), QStringLiteral("UnInhibit 7002")}));
 }
 
 // Without the ScreenSaver service (a sandbox, a Wayland session) the portal is asked.
@@ -271,9 +190,10 @@ TEST_F(ScreenAwakeTest, ThePortalWhereNoScreenSaverServiceAnswers) {
         const QString closed = QStringLiteral("closed ") + request.mid(8);
         ASSERT_TRUE(portal.awaitLast(closed)) << portal.calls().join(u'\n').toStdString();
         const QStringList calls = portal.calls();
-        EXPECT_EQ(calls.mid(calls.size() - 4),
-                  (QStringList{QStringLiteral("Inhibit \"\" 8 {\"reason\": \"Reading in flash mode\"}"),
-                               request, QStringLiteral("Close"), closed}));
+        EXPECT_EQ(
+            calls.mid(calls.size() - 4),
+            (QStringList{QStringLiteral("Inhibit \"\" 8 {\"reason\": \"Reading in flash mode\"}"),
+                         request, QStringLiteral("Close"), closed}));
     }
 }
 

@@ -107,15 +107,16 @@ void ScreenAwake::answered(Service service, const std::optional<Grant>& grant) {
 
 void ScreenAwake::withdraw(const Grant& grant) {
     if (grant.cookie) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath,
-                                                           kScreenSaverInterface,
-                                                           QStringLiteral("UnInhibit"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath,
+                                           kScreenSaverInterface, QStringLiteral("UnInhibit"));
         call << *grant.cookie;
         bus().asyncCall(call);
     }
     if (grant.request) {
-        bus().asyncCall(QDBusMessage::createMethodCall(
-            kPortalService, grant.request->path(), kPortalRequestInterface, QStringLiteral("Close")));
+        bus().asyncCall(QDBusMessage::createMethodCall(kPortalService, grant.request->path(),
+                                                       kPortalRequestInterface,
+                                                       QStringLiteral("Close")));
     }
 }
 

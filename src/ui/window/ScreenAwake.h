@@ -24,8 +24,8 @@ public:
 private:
     // What the desktop has granted, and how to give it back.
     struct Grant {
-        std::optional<unsigned> cookie;           // the ScreenSaver service's
-        std::optional<QDBusObjectPath> request;   // the portal's
+        std::optional<unsigned> cookie;         // the ScreenSaver service's
+        std::optional<QDBusObjectPath> request; // the portal's
     };
 
     enum class Service { ScreenSaver, Portal };
