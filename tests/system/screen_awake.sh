@@ -99,8 +99,9 @@ desktop)
     await_end "the close request"
     await_call "UnInhibit 7002"
     echo "window closed: $(calls | tail -n 3 | tr '\n' ';')"
-    [ "$(calls | grep -c '^Inhibit')" -eq 2 ] && [ "$(calls | grep -cx "$inhibit")" -eq 2 ] ||
+    if [ "$(calls | grep -c '^Inhibit')" -ne 2 ] || [ "$(calls | grep -cx "$inhibit")" -ne 2 ]; then
         fail "unexpected calls: $(calls)"
+    fi
 
     start_program
     start_flash 31

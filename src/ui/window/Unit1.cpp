@@ -237,7 +237,8 @@ void TForm1::buildHiddenParts() {
     timer_->setObjectName(QStringLiteral("Timer1"));
     connect(timer_, &FlashTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     // The desktop leaves the screen on while the verses advance by themselves.
-    auto* awake = new ScreenAwake(QLatin1String(build::kAppId), tr("Reading in flash mode"), this);
+    auto* awake = new ScreenAwake(QLatin1String(build::kAppId),
+                                  QStringLiteral("Reading in flash mode"), this);
     connect(timer_, &FlashTimer::activeChanged, awake, &ScreenAwake::keep);
     reader_ = std::make_unique<reader::Reader>(*main_, *timer_);
 }
