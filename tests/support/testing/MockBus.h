@@ -32,8 +32,29 @@ public:
 
 private:
     PrivateBus() {
+        // A session bus that starts no service of the machine's own: no desktop portal or
+        // screen saver installed here answers in a mock's place.
+        const QString config = dir_.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(
+            R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        file.close();
         daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                        QStringLiteral("--print-address=1")});
         if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000))
             return;
@@ -41,6 +62,7 @@ private:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
     }
 
+    QTemporaryDir dir_;
     QProcess daemon_;
     QString address_;
 };
