@@ -53,6 +53,8 @@ private:
 </busconfig>
 )");
         file.close();
+        // Its complaints in the test's output, never filling a pipe that nobody reads.
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                        QStringLiteral("--print-address=1")});
