@@ -14,7 +14,8 @@ namespace quenmark::ui {
 class ScreenAwake : public QObject {
     Q_OBJECT
 public:
-    // `application` and `reason` are what the desktop shows beside the request.
+    // The program's name for the desktop (its desktop entry's) and the reason it gives; the
+    // portal, which knows the caller, takes the reason alone.
     ScreenAwake(QString application, QString reason, QObject* parent = nullptr);
     ~ScreenAwake() override; // withdraws a request it holds
 
