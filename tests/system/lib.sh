@@ -237,21 +237,13 @@ stop_driver() {
     driver_pid=""
 }
 
-# Starts a session bus of this run's own with the accessibility bus beside it, as
-# a desktop session does, and exports its address; Qt programs started afterwards
-# with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 talk to assistive technology on it.
-# Call after start_xvfb: the bus's address is also put on the X display.
-start_atspi() {
+# Starts a session bus of this run's own and exports its address.
+start_session_bus() {
     need dbus-daemon dbus-send
-    launcher=/usr/libexec/at-spi-bus-launcher
-    registry=/usr/libexec/at-spi2-registryd
-    for tool in "$launcher" "$registry"; do
-        [ -x "$tool" ] || fail "$tool is missing (at-spi2-core, see tools/debian-packages-test.txt)"
-    done
     : >"$work/session-bus"
     dbus-daemon --session --nofork --print-address=3 3>"$work/session-bus" \
         >"$work/dbus.log" 2>&1 &
-    bus_pids="$!"
+    bus_pids="$! $bus_pids"
     for _ in $(seq 1 100); do
         [ -s "$work/session-bus" ] && break
         sleep 0.1
@@ -259,6 +251,19 @@ start_atspi() {
     [ -s "$work/session-bus" ] || fail "no session bus: $(cat "$work/dbus.log")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
     export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts a session bus of this run's own with the accessibility bus beside it, as
+# a desktop session does, and exports its address; Qt programs started afterwards
+# with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 talk to assistive technology on it.
+# Call after start_xvfb: the bus's address is also put on the X display.
+start_atspi() {
+    launcher=/usr/libexec/at-spi-bus-launcher
+    registry=/usr/libexec/at-spi2-registryd
+    for tool in "$launcher" "$registry"; do
+        [ -x "$tool" ] || fail "$tool is missing (at-spi2-core, see tools/debian-packages-test.txt)"
+    done
+    start_session_bus
 
     "$launcher" --launch-immediately >"$work/at-spi-bus.log" 2>&1 &
     bus_pids="$! $bus_pids"

@@ -33,11 +33,15 @@ void FlashTimer::start() {
     active_ = true;
     since_.start();
     arm(0);
+    emit activeChanged(true);
 }
 
 void FlashTimer::stop() {
-    active_ = false;
     step_.stop();
+    if (!active_)
+        return;
+    active_ = false;
+    emit activeChanged(false);
 }
 
 std::uint32_t FlashTimer::interval() const {

@@ -35,6 +35,8 @@ public:
 
 signals:
     void timeout();
+    // Flash mode went on or off.
+    void activeChanged(bool active);
 
 private:
     void arm(std::uint64_t elapsed);

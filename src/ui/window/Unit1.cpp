@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BuildSettings.h"
 #include "CommandSet.h"
 #include "CommandTable.h"
 #include "DisplayArea.h"
@@ -11,6 +12,7 @@
 #include "QtUserDialogs.h"
 #include "ReaderStyle.h"
 #include "ReadingNotice.h"
+#include "ScreenAwake.h"
 #include "TextList.h"
 #include "WheelZoom.h"
 #include "WindowMenu.h"
@@ -256,6 +258,10 @@ void TForm1::buildHiddenParts() {
     timer_ = new FlashTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     connect(timer_, &FlashTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    // The desktop leaves the screen on while the verses advance by themselves.
+    auto* awake = new ScreenAwake(QLatin1String(build::kAppId),
+                                  QStringLiteral("Reading in flash mode"), this);
+    connect(timer_, &FlashTimer::activeChanged, awake, &ScreenAwake::keep);
     reader_ = std::make_unique<reader::Reader>(*main_, *timer_);
 }
 
