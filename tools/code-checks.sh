@@ -50,8 +50,14 @@ tidy)
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
     shift 2
     if [ $# -gt 0 ]; then
-        # Only sources have compile commands; a header is checked through them.
-        mapfile -t files < <(printf '%s\n' "$@" | grep -E '\.cpp$' || true)
+        # Only sources this build compiles have compile commands; a header is checked through
+        # them.
+        mapfile -t files < <(python3 -c '
+import json, os, sys
+known = {os.path.realpath(e["file"]) for e in json.load(open(sys.argv[1]))}
+for f in sys.argv[2:]:
+    if os.path.realpath(f) in known:
+        print(f)' "$build/compile_commands.json" "$@")
         [ "${#files[@]}" -eq 0 ] ||
             printf '%s\n' "${files[@]}" |
             xargs -r -P"$(nproc)" -n1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null

@@ -12,7 +12,6 @@
 #include <X11/extensions/XTest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -52,8 +51,8 @@ int main(int argc, char** argv) {
         }
         for (const unsigned key : chord)
             XTestFakeKeyEvent(display, key, True, CurrentTime);
-        for (const unsigned int key : std::ranges::reverse_view(chord))
-            XTestFakeKeyEvent(display, key, False, CurrentTime);
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key)
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
         XSync(display, False);
     }
     XCloseDisplay(display);

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
-#include <ranges>
 
 namespace quenmark::ui {
 
@@ -25,8 +24,8 @@ void closeMenuChain(QMenu* menu) {
             break;
         chain << sub;
     }
-    for (QMenu* open : std::ranges::reverse_view(chain))
-        open->hide();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->hide();
 }
 
 } // namespace
