@@ -9,10 +9,16 @@
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
-#   windows   the core and its tests cross-built for Windows (mingw-w64) and run under wine,
-#             with the comparison of the settings file against Windows' own INI functions
-# Every build here treats warnings as errors (QUENMARK_WERROR); install, package and valgrind
-# use the test command's build, which does too.
+#   windows   the README's commands for Windows as written, in a fresh clone: the core and its
+#             tests cross-built (mingw-w64) and run under wine, with the comparison of the
+#             settings file against Windows' own INI functions
+#   documented  the README's package commands as written, twice in fresh clones (elsewhere,
+#             later, another umask, time zone and locale): the two packages must be the same
+#             bytes, else diffoscope shows the difference; the build commands of
+#             docs/performance.md in a fresh clone
+# The sanitizer and fuzz builds treat warnings as errors (QUENMARK_WERROR); install, package
+# and valgrind use the test command's build, which does too. The documented commands run with
+# the project's defaults, and a compiler warning in their output fails the check.
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
 # QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
 set -euo pipefail
@@ -25,10 +31,9 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize windows}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize windows documented}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-windows_build="${QUENMARK_WINDOWS_BUILD_DIR:-$root/build-windows}"
 app_id=org.quenmark.Quenmark
 
 check_format() {
@@ -180,6 +185,28 @@ check_sanitize() {
     return "$status"
 }
 
+# A fresh clone of this checkout's commit in FOLDER, with the uncommitted changes to tracked
+# files laid over it.
+fresh_clone() { # FOLDER
+    git clone -q --no-checkout "$root" "$1" &&
+        git -C "$1" checkout -q --detach "$(git -C "$root" rev-parse HEAD)" &&
+        git -C "$root" diff HEAD --binary | git -C "$1" apply --allow-empty
+}
+
+# Runs the documented commands given on standard input, one a line, in FOLDER, each shown first.
+# Output goes to LOG too; a compiler warning fails the run, as the test build's -Werror would.
+run_commands() { # FOLDER LOG
+    local command
+    while IFS= read -r command; do
+        echo "\$ $command"
+        (cd "$1" && bash -euo pipefail -c "$command" </dev/null) 2>&1 | tee -a "$2" || return 1
+    done
+    if grep -E ': warning: ' "$2"; then
+        echo "compiler warnings in the documented build"
+        return 1
+    fi
+}
+
 check_windows() {
     local tool missing=""
     for tool in x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix wine:wine \
@@ -192,22 +219,70 @@ check_windows() {
         echo "cannot build or run the Windows tests, missing:$missing"
         return 1
     fi
-    # A wine prefix of this run's own, made by tools/wine-run.sh before the tests start.
-    local prefix status=0
-    prefix="$(mktemp -d /tmp/quenmark-wine.XXXXXX)"
-    echo "cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUENMARK_BUILD_UI=OFF -DQUENMARK_WERROR=ON in $windows_build"
-    echo "WINEPREFIX=$prefix"
-    cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=ON -DQUENMARK_WERROR=ON >/dev/null &&
-        cmake --build "$windows_build" -j"$jobs" &&
-        WINEPREFIX="$prefix" "$root/tools/wine-run.sh" cmd /c exit &&
-        WINEPREFIX="$prefix" ctest --test-dir "$windows_build" --output-on-failure \
-            --no-tests=error -j"$jobs" || status=1
+    # The README's commands as written, in a fresh clone, with a wine prefix of this run's own
+    # (made by tools/wine-run.sh before the tests start).
+    local work prefix status=0
+    work="$(mktemp -d /tmp/quenmark-windows.XXXXXX)"
+    prefix="$work/wine"
+    echo "README.md \"The core on Windows\" in a fresh clone in $work/quenmark, WINEPREFIX=$prefix"
+    (
+        export WINEPREFIX="$prefix"
+        fresh_clone "$work/quenmark" && "$root/tools/wine-run.sh" cmd /c exit &&
+            "$root/tools/doc-commands.sh" "$root/README.md" "The core on Windows" |
+            run_commands "$work/quenmark" "$work/log.txt"
+    ) || status=1
     # Ends the wine server of this prefix alone.
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    rm -rf "$prefix"
+    rm -rf "$work"
+    return "$status"
+}
+
+# The README's package commands, but the one that installs, in a fresh clone in FOLDER; prints
+# the package they name.
+build_documented_package() { # FOLDER
+    local commands deb
+    commands="$("$root/tools/doc-commands.sh" "$root/README.md" "Install")" || return 1
+    deb="$(sed -n 's|^sudo apt-get install \./||p' <<<"$commands")"
+    [ -n "$deb" ] || {
+        echo "README.md \"Install\" names no package to install" >&2
+        return 1
+    }
+    fresh_clone "$1/quenmark" >&2 &&
+        grep -v '^sudo ' <<<"$commands" | run_commands "$1/quenmark" "$1/log.txt" >&2 || return 1
+    [ -f "$1/quenmark/$deb" ] || {
+        echo "the commands did not make $deb, which the README installs" >&2
+        return 1
+    }
+    echo "$1/quenmark/$deb"
+}
+
+check_documented() {
+    local work first second status=0
+    work="$(mktemp -d /tmp/quenmark-documented.XXXXXX)"
+    echo "README.md \"Install\" in a fresh clone in $work/first"
+    first="$(build_documented_package "$work/first")" || status=1
+    # The same commit again, later, elsewhere, with another umask, time zone and locale.
+    echo "the same in $work/second-build-elsewhere with umask 077, TZ=Pacific/Kiritimati, LC_ALL=C.UTF-8"
+    second="$(
+        umask 077
+        export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8
+        build_documented_package "$work/second-build-elsewhere"
+    )" || status=1
+    if [ "$status" -eq 0 ]; then
+        sha256sum "$first" "$second"
+        if ! cmp -s "$first" "$second"; then
+            echo "the two packages differ:"
+            diffoscope --no-progress --max-report-size 200000 "$first" "$second" || true
+            status=1
+        fi
+    fi
+    echo "docs/performance.md \"How to measure\": its build commands in a fresh clone in $work/bench"
+    mkdir -p "$work/bench"
+    fresh_clone "$work/bench/quenmark" &&
+        "$root/tools/doc-commands.sh" "$root/docs/performance.md" "How to measure" |
+        grep '^cmake ' | run_commands "$work/bench/quenmark" "$work/bench/log.txt" || status=1
+    rm -rf "$work"
     return "$status"
 }
 
