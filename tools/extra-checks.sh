@@ -9,14 +9,17 @@
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
+#   buildtypes  the whole test suite in other build types with other compilers
+#             (QUENMARK_BUILD_TYPES, default "g++:Release clang++:None": optimised without
+#             debug information, and neither optimised nor with debug information)
 #   windows   the README's commands for Windows as written, in a fresh clone: the core and its
 #             tests cross-built (mingw-w64) and run under wine, with the comparison of the
 #             settings file against Windows' own INI functions
 #   documented  the README's package commands as written, twice in fresh clones (elsewhere,
 #             later, another umask, time zone and locale): the two packages must be the same
 #             bytes, else diffoscope shows the difference; the build commands of
-#             docs/performance.md in a fresh clone
-# The sanitizer and fuzz builds treat warnings as errors (QUENMARK_WERROR); install, package
+#             docs/performance.md, in order, in a fresh clone
+# The sanitizer, fuzz and build type builds treat warnings as errors (QUENMARK_WERROR); install, package
 # and valgrind use the test command's build, which does too. The documented commands run with
 # the project's defaults, and a compiler warning in their output fails the check.
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
@@ -31,9 +34,12 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize windows documented}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize buildtypes windows documented}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+# Compiler:type pairs the buildtypes check builds and tests, beside the test command's own build.
+build_types="${QUENMARK_BUILD_TYPES:-g++:Release clang++:None}"
+build_types_root="${QUENMARK_BUILD_TYPES_DIR:-$root/build-types}"
 app_id=org.quenmark.Quenmark
 
 check_format() {
@@ -172,9 +178,14 @@ check_sanitize() {
         -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON >/dev/null || return 1
     # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
+    run_tests "$asan_build"
+}
+
+# The whole test suite of BUILD; a skipped test fails it too.
+run_tests() { # BUILD
     local log status=0
     log="$(mktemp)"
-    ctest --test-dir "$asan_build" --output-on-failure --no-tests=error -j"$jobs" 2>&1 |
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" 2>&1 |
         tee "$log" || status=1
     # CTest passes a run with skipped tests; here a skip is a failure.
     if grep -Eq '\*\*\*Skipped|The following tests did not run' "$log"; then
@@ -182,6 +193,26 @@ check_sanitize() {
         status=1
     fi
     rm -f "$log"
+    return "$status"
+}
+
+check_buildtypes() {
+    local pair compiler type dir status=0
+    for pair in $build_types; do
+        compiler="${pair%%:*}"
+        type="${pair#*:}"
+        dir="$build_types_root/$compiler-$type"
+        echo "CXX=$compiler cmake -DCMAKE_BUILD_TYPE=$type -DQUENMARK_WERROR=ON in $dir"
+        rm -rf "$dir"
+        CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=ON \
+            -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
+            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 || {
+            cat "$dir.log"
+            status=1
+            continue
+        }
+        run_tests "$dir" || status=1
+    done
     return "$status"
 }
 
@@ -277,10 +308,11 @@ check_documented() {
             status=1
         fi
     fi
-    echo "docs/performance.md \"How to measure\": its build commands in a fresh clone in $work/bench"
+    # The measurements themselves are left out: they take long and want a quiet machine.
+    echo "docs/performance.md: its build commands, in order, in a fresh clone in $work/bench"
     mkdir -p "$work/bench"
     fresh_clone "$work/bench/quenmark" &&
-        "$root/tools/doc-commands.sh" "$root/docs/performance.md" "How to measure" |
+        "$root/tools/doc-commands.sh" "$root/docs/performance.md" |
         grep '^cmake ' | run_commands "$work/bench/quenmark" "$work/bench/log.txt" || status=1
     rm -rf "$work"
     return "$status"
