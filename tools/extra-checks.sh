@@ -304,7 +304,7 @@ check_documented() {
         sha256sum "$first" "$second"
         if ! cmp -s "$first" "$second"; then
             echo "the two packages differ:"
-            diffoscope --no-progress --max-report-size 200000 "$first" "$second" || true
+            diffoscope --no-progress --max-text-report-size 200000 "$first" "$second" || true
             status=1
         fi
     fi
