@@ -19,9 +19,9 @@
 #             later, another umask, time zone and locale): the two packages must be the same
 #             bytes, else diffoscope shows the difference; the build commands of
 #             docs/performance.md, in order, in a fresh clone
-# The sanitizer, fuzz and build type builds treat warnings as errors (QUENMARK_WERROR); install, package
-# and valgrind use the test command's build, which does too. The documented commands run with
-# the project's defaults, and a compiler warning in their output fails the check.
+# The sanitizer, fuzz and build type builds treat warnings as errors (QUENMARK_WERROR);
+# install, package and valgrind use the test command's build, which does too. The documented
+# commands run with the project's defaults, and a compiler warning in their output fails them.
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
 # QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
 set -euo pipefail
