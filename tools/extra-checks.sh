@@ -9,10 +9,19 @@
 #   valgrind  start-up, a series of commands and Exit under memcheck: no leak, no error
 #   fuzz      every libFuzzer target for QUENMARK_FUZZ_SECONDS (default 45) seconds each
 #   sanitize  the whole test suite built with AddressSanitizer and UBSan
-#   windows   the core and its tests cross-built for Windows (mingw-w64) and run under wine,
-#             with the comparison of the settings file against Windows' own INI functions
-# Every build here treats warnings as errors (QUENMARK_WERROR); install, package and valgrind
-# use the test command's build, which does too.
+#   buildtypes  the whole test suite in other build types with other compilers
+#             (QUENMARK_BUILD_TYPES, default "g++:Release clang++:None": optimised without
+#             debug information, and neither optimised nor with debug information)
+#   windows   the README's commands for Windows as written, in a fresh clone: the core and its
+#             tests cross-built (mingw-w64) and run under wine, with the comparison of the
+#             settings file against Windows' own INI functions
+#   documented  the README's package commands as written, twice in fresh clones (elsewhere,
+#             later, another umask, time zone and locale): the two packages must be the same
+#             bytes, else diffoscope shows the difference; the build commands of
+#             docs/performance.md, in order, in a fresh clone
+# The sanitizer, fuzz and build type builds treat warnings as errors (QUENMARK_WERROR);
+# install, package and valgrind use the test command's build, which does too. The documented
+# commands run with the project's defaults, and a compiler warning in their output fails them.
 # Every check runs even when an earlier one failed; the exit status is non-zero if any failed.
 # QUENMARK_EXTRA_CHECKS="desktop fuzz" runs only the named ones.
 set -euo pipefail
@@ -25,10 +34,12 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize windows}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize buildtypes windows documented}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-windows_build="${QUENMARK_WINDOWS_BUILD_DIR:-$root/build-windows}"
+# Compiler:type pairs the buildtypes check builds and tests, beside the test command's own build.
+build_types="${QUENMARK_BUILD_TYPES:-g++:Release clang++:None}"
+build_types_root="${QUENMARK_BUILD_TYPES_DIR:-$root/build-types}"
 app_id=org.quenmark.Quenmark
 
 check_format() {
@@ -167,9 +178,14 @@ check_sanitize() {
         -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON >/dev/null || return 1
     # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
+    run_tests "$asan_build"
+}
+
+# The whole test suite of BUILD; a skipped test fails it too.
+run_tests() { # BUILD
     local log status=0
     log="$(mktemp)"
-    ctest --test-dir "$asan_build" --output-on-failure --no-tests=error -j"$jobs" 2>&1 |
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" 2>&1 |
         tee "$log" || status=1
     # CTest passes a run with skipped tests; here a skip is a failure.
     if grep -Eq '\*\*\*Skipped|The following tests did not run' "$log"; then
@@ -178,6 +194,48 @@ check_sanitize() {
     fi
     rm -f "$log"
     return "$status"
+}
+
+check_buildtypes() {
+    local pair compiler type dir status=0
+    for pair in $build_types; do
+        compiler="${pair%%:*}"
+        type="${pair#*:}"
+        dir="$build_types_root/$compiler-$type"
+        echo "CXX=$compiler cmake -DCMAKE_BUILD_TYPE=$type -DQUENMARK_WERROR=ON in $dir"
+        rm -rf "$dir"
+        CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=ON \
+            -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
+            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 || {
+            cat "$dir.log"
+            status=1
+            continue
+        }
+        run_tests "$dir" || status=1
+    done
+    return "$status"
+}
+
+# A fresh clone of this checkout's commit in FOLDER, with the uncommitted changes to tracked
+# files laid over it.
+fresh_clone() { # FOLDER
+    git clone -q --no-checkout "$root" "$1" &&
+        git -C "$1" checkout -q --detach "$(git -C "$root" rev-parse HEAD)" &&
+        git -C "$root" diff HEAD --binary | git -C "$1" apply --allow-empty
+}
+
+# Runs the documented commands given on standard input, one a line, in FOLDER, each shown first.
+# Output goes to LOG too; a compiler warning fails the run, as the test build's -Werror would.
+run_commands() { # FOLDER LOG
+    local command
+    while IFS= read -r command; do
+        echo "\$ $command"
+        (cd "$1" && bash -euo pipefail -c "$command" </dev/null) 2>&1 | tee -a "$2" || return 1
+    done
+    if grep -E ': warning: ' "$2"; then
+        echo "compiler warnings in the documented build"
+        return 1
+    fi
 }
 
 check_windows() {
@@ -192,22 +250,71 @@ check_windows() {
         echo "cannot build or run the Windows tests, missing:$missing"
         return 1
     fi
-    # A wine prefix of this run's own, made by tools/wine-run.sh before the tests start.
-    local prefix status=0
-    prefix="$(mktemp -d /tmp/quenmark-wine.XXXXXX)"
-    echo "cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUENMARK_BUILD_UI=OFF -DQUENMARK_WERROR=ON in $windows_build"
-    echo "WINEPREFIX=$prefix"
-    cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=ON -DQUENMARK_WERROR=ON >/dev/null &&
-        cmake --build "$windows_build" -j"$jobs" &&
-        WINEPREFIX="$prefix" "$root/tools/wine-run.sh" cmd /c exit &&
-        WINEPREFIX="$prefix" ctest --test-dir "$windows_build" --output-on-failure \
-            --no-tests=error -j"$jobs" || status=1
+    # The README's commands as written, in a fresh clone, with a wine prefix of this run's own
+    # (made by tools/wine-run.sh before the tests start).
+    local work prefix status=0
+    work="$(mktemp -d /tmp/quenmark-windows.XXXXXX)"
+    prefix="$work/wine"
+    echo "README.md \"The core on Windows\" in a fresh clone in $work/quenmark, WINEPREFIX=$prefix"
+    (
+        export WINEPREFIX="$prefix"
+        fresh_clone "$work/quenmark" && "$root/tools/wine-run.sh" cmd /c exit &&
+            "$root/tools/doc-commands.sh" "$root/README.md" "The core on Windows" |
+            run_commands "$work/quenmark" "$work/log.txt"
+    ) || status=1
     # Ends the wine server of this prefix alone.
     WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-    rm -rf "$prefix"
+    rm -rf "$work"
+    return "$status"
+}
+
+# The README's package commands, but the one that installs, in a fresh clone in FOLDER; prints
+# the package they name.
+build_documented_package() { # FOLDER
+    local commands deb
+    commands="$("$root/tools/doc-commands.sh" "$root/README.md" "Install")" || return 1
+    deb="$(sed -n 's|^sudo apt-get install \./||p' <<<"$commands")"
+    [ -n "$deb" ] || {
+        echo "README.md \"Install\" names no package to install" >&2
+        return 1
+    }
+    fresh_clone "$1/quenmark" >&2 &&
+        grep -v '^sudo ' <<<"$commands" | run_commands "$1/quenmark" "$1/log.txt" >&2 || return 1
+    [ -f "$1/quenmark/$deb" ] || {
+        echo "the commands did not make $deb, which the README installs" >&2
+        return 1
+    }
+    echo "$1/quenmark/$deb"
+}
+
+check_documented() {
+    local work first second status=0
+    work="$(mktemp -d /tmp/quenmark-documented.XXXXXX)"
+    echo "README.md \"Install\" in a fresh clone in $work/first"
+    first="$(build_documented_package "$work/first")" || status=1
+    # The same commit again, later, elsewhere, with another umask, time zone and locale.
+    echo "the same in $work/second-build-elsewhere with umask 077, TZ=Pacific/Kiritimati, LC_ALL=C.UTF-8"
+    second="$(
+        umask 077
+        export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8
+        build_documented_package "$work/second-build-elsewhere"
+    )" || status=1
+    if [ "$status" -eq 0 ]; then
+        sha256sum "$first" "$second"
+        if ! cmp -s "$first" "$second"; then
+            echo "the two packages differ:"
+            diffoscope --no-progress --max-text-report-size 200000 "$first" "$second" || true
+            status=1
+        fi
+    fi
+    # The measurements themselves are left out: they take long and want a quiet machine.
+    echo "docs/performance.md: its build commands, in order, in a fresh clone in $work/bench"
+    mkdir -p "$work/bench"
+    fresh_clone "$work/bench/quenmark" &&
+        "$root/tools/doc-commands.sh" "$root/docs/performance.md" |
+        grep '^cmake ' | run_commands "$work/bench/quenmark" "$work/bench/log.txt" || status=1
+    rm -rf "$work"
     return "$status"
 }
 

@@ -1,18 +1,23 @@
 #!/bin/sh
-# The hardening the build asks for shows in the built files. hardening-check (devscripts) must
-# find PIE in the program, and in each file the stack protector, read-only relocations,
-# immediate binding, and fortified functions where it can tell. Two features it cannot see
-# in these files, so the compile units' recorded options (DWARF producer) must show them:
+# The hardening the build asks for shows in the built files, in every build type.
+# hardening-check (devscripts) must find PIE in the program, and in each file the stack
+# protector, read-only relocations, immediate binding, and fortified functions where it can
+# tell. Two features it cannot see in these files, so the options each compile unit recorded
+# (.GCC.command.line, from -frecord-gcc-switches or clang's -frecord-command-line) must show
+# them:
 # - stack clash probes appear only in functions with frames larger than a page, and this code
 #   has none ("unknown");
 # - the linker marks a file for control-flow protection only when every object in it is
 #   marked, and Debian 12's C start files (Scrt1.o, crti.o) are not ("no").
 # The module calls no libc function whose buffer size the compiler knows, so it has no
-# fortified call to show ("no, only unprotected functions").
-# Usage: hardening_check.sh PROGRAM MODULE
+# fortified call to show ("no, only unprotected functions"). A build without the optimiser
+# (Debug, None without -O) cannot fortify: FORTIFIED 0 says so, and the check says it skipped
+# that feature.
+# Usage: hardening_check.sh PROGRAM MODULE FORTIFIED
 set -eu
 program="$1"
 module="$2"
+fortified="$3"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -37,22 +42,28 @@ expect_yes() { # FILE FEATURE
     esac
 }
 expect_yes "$program" "Position Independent Executable"
-expect_yes "$program" "Fortify Source functions"
+if [ "$fortified" = 1 ]; then
+    expect_yes "$program" "Fortify Source functions"
+    [ "$(verdict "$module" "Fortify Source functions")" = "no, only unprotected functions found!" ] ||
+        expect_yes "$module" "Fortify Source functions"
+else
+    echo "Fortify Source functions: not checked, this build type compiles without the optimiser"
+fi
 for file in "$program" "$module"; do
     expect_yes "$file" "Stack protected"
     expect_yes "$file" "Read-only relocations"
     expect_yes "$file" "Immediate binding"
 done
-[ "$(verdict "$module" "Fortify Source functions")" = "no, only unprotected functions found!" ] ||
-    expect_yes "$module" "Fortify Source functions"
 
 for file in "$program" "$module"; do
-    producers=$(readelf --debug-dump=info "$file" 2>/dev/null | sed -n 's/.*DW_AT_producer.*: //p')
-    [ -n "$producers" ] || fail "$file has no debug information to tell its options (build RelWithDebInfo)"
+    # Identical option lines are merged into one when linked.
+    recorded=$(readelf --string-dump=.GCC.command.line "$file" 2>/dev/null |
+        sed -n 's/^ *\[ *[0-9a-f]*\]  *//p')
+    [ -n "$recorded" ] || fail "$file has no .GCC.command.line: built without recording its options"
     for option in -fstack-protector-strong -fstack-clash-protection -fcf-protection; do
-        without=$(echo "$producers" | grep -c -v -e " $option" || true)
-        [ "$without" -eq 0 ] || fail "$file: $without compile units without $option"
+        without=$(echo "$recorded" | grep -c -v -e " $option" || true)
+        [ "$without" -eq 0 ] || fail "$file: $without recorded option lines without $option"
     done
-    echo "$file: every compile unit ($(echo "$producers" | wc -l)) built with" \
+    echo "$file: every recorded option line ($(echo "$recorded" | wc -l)) has" \
         "-fstack-protector-strong -fstack-clash-protection -fcf-protection"
 done
