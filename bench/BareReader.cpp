@@ -1,7 +1,7 @@
 // The baseline of key_to_pixels: a bare QTextEdit window doing the reader's work with no code
 // of the program's: a key of n, p, r, Enter, Home or End shows the next verse, A the whole
 // book, C the commentary; the same text, font and size as the program's first window.
-#include "book/BookText.h"
+#include "BookText.h"
 #include "testing/BookQtText.h"
 
 #include <QApplication>

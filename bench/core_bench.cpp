@@ -1,7 +1,7 @@
 // The settings file: load and save as the program does them, each beside the least that the
 // same work costs (reading or replacing a file of the same bytes).
-#include "settings/Settings.h"
-#include "settings/SettingsLocation.h"
+#include "Settings.h"
+#include "SettingsLocation.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // A flash tick through the real window, offscreen: while the desktop holds the request to keep
 // the screen awake (a mock service on a private session bus), where no service answers, and
 // beside plain Qt showing the same verses in a text view.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FlashTimer.h"
 #include "Unit1.h"
-#include "book/BookText.h"
 #include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/MockBus.h"

@@ -12,11 +12,11 @@
 // doubled scale. Under callgrind, --toggle-collect='*pressAndSettle*' counts what the presses
 // cost until the view is idle again (idle-time layout included) and nothing of the set-up;
 // '*pressUntilPaint*' counts only what comes before the first paint.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "book/BookText.h"
 #include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"

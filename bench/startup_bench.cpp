@@ -1,8 +1,8 @@
 // Start-up of the program against a bare Qt window with the same bars and a text view: each
 // iteration starts both probe processes (offscreen), which report how long after their start
 // their first frame with text was painted and their peak resident memory at that moment.
-#include "settings/Settings.h"
-#include "settings/SettingsLocation.h"
+#include "Settings.h"
+#include "SettingsLocation.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

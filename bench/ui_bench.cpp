@@ -1,13 +1,13 @@
 // The window's commands, offscreen, each beside a baseline of plain Qt doing the same work:
 // the whole-book view, Find Next over the whole book, save, the settings at start and exit,
 // and the flash timer's accuracy.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FlashTimer.h"
+#include "Settings.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "book/BookText.h"
-#include "settings/Settings.h"
 #include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"

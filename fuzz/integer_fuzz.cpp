@@ -1,5 +1,5 @@
 // convertInteger against a plain model of the accepted forms built on std::from_chars.
-#include "settings/IntegerText.h"
+#include "IntegerText.h"
 
 #include <charconv>
 #include <cstddef>

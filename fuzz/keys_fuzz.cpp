@@ -2,9 +2,9 @@
 // that the display shows, the key buffer keeps at most two keys, and every third key jumps to the
 // verse its digits name, whichever row of digit keys typed them. The model of the buffer and of
 // what three keys name is the test's own: a valid three-key sequence that jumps nowhere fails.
-#include "book/BookText.h"
-#include "reader/Reader.h"
-#include "reader/VerseEntry.h"
+#include "BookText.h"
+#include "Reader.h"
+#include "VerseEntry.h"
 #include "testing/FakePorts.h"
 
 #include <algorithm>

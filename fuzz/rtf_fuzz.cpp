@@ -1,8 +1,8 @@
 // Any text as lines of an RTF document: the document is 7-bit, its braces balance, and the
 // text read back from its escapes is the lines' text, control characters (C0 other than tab,
 // DEL, C1) left out. The reading is the test's own, of the few escapes a body can hold.
-#include "book/Windows1252.h"
-#include "rtf/RtfWriter.h"
+#include "RtfWriter.h"
+#include "Windows1252.h"
 
 #include <cstddef>
 #include <cstdint>

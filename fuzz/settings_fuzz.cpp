@@ -1,7 +1,7 @@
 // Any bytes as a settings file: reading them must not crash, and saving what was read into the
 // same document must read back the same, with the document's other lines untouched. The other
 // way round, a record made from the bytes and saved into that document reads back equal.
-#include "settings/Settings.h"
+#include "Settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // case of letters, and agree with the reference written out plainly. The other way round, a
 // reference built from the bytes (a numeral, a comma, decimal digits) gives the verse its digits
 // name, or nothing when the book has no such verse.
-#include "book/BookText.h"
-#include "reader/VerseEntry.h"
+#include "BookText.h"
+#include "VerseEntry.h"
 
 #include <cstddef>
 #include <cstdint>

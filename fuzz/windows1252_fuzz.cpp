@@ -1,7 +1,7 @@
 // Any bytes as Windows-1252 text: the UTF-8 made of them holds one character per byte and turns
 // back into the same bytes, but for the five bytes the code page leaves undefined, which come
 // back as '?'. Any bytes as UTF-8 convert back without a crash.
-#include "book/Windows1252.h"
+#include "Windows1252.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -41,7 +41,7 @@ shell)
     ;;
 spell)
     # The book's text is its own composition, and pictures and corpora are not prose.
-    git ls-files -- . ':!src/book/data' ':!fuzz/corpus' ':!*.png' ':!*.svg' |
+    git ls-files -- . ':!src/core/book/data' ':!fuzz/corpus' ':!*.png' ':!*.svg' |
         xargs -r codespell --ignore-words tools/spelling-words.txt
     echo "codespell: no finding"
     ;;

@@ -1,4 +1,4 @@
-#include "print/PrintBook.h"
+#include "PrintBook.h"
 
 #include "LayoutLimit.h"
 

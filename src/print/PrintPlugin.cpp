@@ -1,7 +1,7 @@
-#include "print/PrintPlugin.h"
+#include "PrintPlugin.h"
 
-#include "print/PrintBook.h"
-#include "print/WholeBookPrinting.h"
+#include "PrintBook.h"
+#include "WholeBookPrinting.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // The print module's entry: Qt creates one instance when the program loads the module.
-#include "print/PrintService.h"
+#include "PrintService.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "print/WholeBookPrinting.h"
+#include "WholeBookPrinting.h"
 
 #include <QPrintDialog>
 #include <QPrintEngine>

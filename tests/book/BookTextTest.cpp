@@ -1,4 +1,4 @@
-#include "book/BookText.h"
+#include "BookText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The code page held to glibc's own CP1252 converter, every byte and every code point, both ways.
-#include "book/Windows1252.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <array>

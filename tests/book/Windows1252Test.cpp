@@ -1,4 +1,4 @@
-#include "book/Windows1252.h"
+#include "Windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "reader/Reader.h"
+#include "Reader.h"
 
-#include "book/BookText.h"
+#include "BookText.h"
 #include "testing/FakePorts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "reader/VerseEntry.h"
+#include "VerseEntry.h"
 
-#include "reader/Reader.h"
+#include "Reader.h"
 #include "testing/FakePorts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "rtf/RtfWriter.h"
+#include "RtfWriter.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Prints what the folder rule makes of the running user, from the system's user and group
 // databases: "private <group>" or "private none", then the settings file's place for a copy
 // whose folder is the first argument (may be empty).
-#include "settings/FolderTrust.h"
-#include "settings/SettingsLocation.h"
+#include "FolderTrust.h"
+#include "SettingsLocation.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
 // The read bound, on every platform's atomic write.
-#include "settings/AtomicFile.h"
+#include "AtomicFile.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // outside (a folder without write permission, for a user other than root), so
 // refusing_folder.sh prepares it and names it in QUENMARK_REFUSING_FOLDER; it also keeps files
 // from growing past QUENMARK_FILE_SIZE_LIMIT bytes, as a full disk would.
-#include "settings/AtomicFile.h"
+#include "AtomicFile.h"
 
 #include <algorithm>
 #include <cstdlib>

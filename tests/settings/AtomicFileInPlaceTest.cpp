@@ -1,9 +1,9 @@
 // The write in place, where the folder takes no new file: what it refuses, the mode it leaves,
 // and no descriptor left open. Permissions apply only to others than root, so the work runs where
 // they do.
+#include "AtomicFile.h"
 #include "OpenDescriptors.h"
 #include "OtherUsers.h"
-#include "settings/AtomicFile.h"
 #include "testing/TempFolder.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Reading the rest of a long file while it is copied: an interrupted or short read goes on, an
 // error or an early end is reported at once and leaves the old file whole.
+#include "AtomicFile.h"
+#include "FileCalls.h"
 #include "FileCallsTest.h"
-#include "settings/AtomicFile.h"
-#include "settings/FileCalls.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "AtomicFileTesting.h"
+#include "FileCalls.h"
 #include "OtherUsers.h"
-#include "settings/FileCalls.h"
 #include "testing/TempFolder.h"
 
 #include <algorithm>

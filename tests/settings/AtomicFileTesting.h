@@ -1,8 +1,8 @@
 #pragma once
 // What the atomic write's tests share: the rewrite's message and the fixture that puts the
 // file calls and the umask back.
-#include "settings/AtomicFile.h"
-#include "settings/FileCalls.h"
+#include "AtomicFile.h"
+#include "FileCalls.h"
 #include "testing/TempFolder.h"
 
 #include <functional>

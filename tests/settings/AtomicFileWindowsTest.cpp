@@ -1,5 +1,5 @@
-#include "settings/AtomicFile.h"
-#include "settings/WindowsHandle.h"
+#include "AtomicFile.h"
+#include "WindowsHandle.h"
 #include "testing/TempFolder.h"
 
 #include <cstdlib>

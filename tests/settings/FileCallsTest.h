@@ -1,7 +1,7 @@
 #pragma once
 // A fixture whose tests may put their own system calls in fileCalls(): the system's own come
 // back after each test.
-#include "settings/FileCalls.h"
+#include "FileCalls.h"
 #include "testing/TempFolder.h"
 
 namespace quenmark::settings {

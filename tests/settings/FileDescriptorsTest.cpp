@@ -1,9 +1,9 @@
 // Reading and rewriting leave no descriptor open, whichever way they go: a link walk of many
 // hops, a refused link, a failed write, a long file's rest. (The write in place: its own test.)
+#include "AtomicFile.h"
+#include "FileCalls.h"
 #include "FileCallsTest.h"
 #include "OpenDescriptors.h"
-#include "settings/AtomicFile.h"
-#include "settings/FileCalls.h"
 
 #include <cerrno>
 #include <filesystem>

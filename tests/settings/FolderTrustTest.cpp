@@ -1,6 +1,6 @@
 // The folder rule against what the system itself reports: access lists that the system's
 // own tool sets, and user and group databases that nss_wrapper serves from the test's files.
-#include "settings/FolderTrust.h"
+#include "FolderTrust.h"
 
 #include "testing/TempFolder.h"
 

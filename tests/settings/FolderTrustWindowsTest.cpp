@@ -1,7 +1,7 @@
 // Who may change a folder on Windows: its owner and its access control list.
 #include "AccessListsWindows.h"
-#include "settings/FolderTrust.h"
-#include "settings/WindowsTrust.h"
+#include "FolderTrust.h"
+#include "WindowsTrust.h"
 #include "testing/TempFolder.h"
 
 #include <aclapi.h>

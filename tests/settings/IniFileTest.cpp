@@ -1,4 +1,4 @@
-#include "settings/IniFile.h"
+#include "IniFile.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,9 +1,9 @@
 // Windows' own private-profile functions are the reference for the settings file's format:
 // each case reads or writes a file through them and through our INI code and compares. Where
 // the settings file's rules differ from those functions on purpose, the case says how.
-#include "settings/IniFile.h"
-#include "settings/IntegerText.h"
-#include "settings/Settings.h"
+#include "IniFile.h"
+#include "IntegerText.h"
+#include "Settings.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "settings/IntegerText.h"
+#include "IntegerText.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

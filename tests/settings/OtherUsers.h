@@ -3,7 +3,7 @@
 // for real and lets "nobody" meet the permissions that root itself would pass; anyone else
 // runs the work directly and, where only root could give a file away, turns the test's own
 // user into a stranger for the rule instead.
-#include "settings/FolderTrust.h"
+#include "FolderTrust.h"
 #include "testing/AsNobody.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "settings/SettingsLocation.h"
+#include "SettingsLocation.h"
 
+#include "FolderTrust.h"
 #include "OtherUsers.h"
-#include "settings/FolderTrust.h"
 #include "testing/TempFolder.h"
 
 #include <gtest/gtest.h>

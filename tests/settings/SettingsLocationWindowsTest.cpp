@@ -1,8 +1,8 @@
-#include "settings/SettingsLocationWindows.h"
+#include "SettingsLocationWindows.h"
 
 #include "AccessListsWindows.h"
-#include "settings/FolderTrust.h"
-#include "settings/SettingsLocation.h"
+#include "FolderTrust.h"
+#include "SettingsLocation.h"
 #include "testing/TempFolder.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
+#include "ExitSave.h"
 #include "SettingsTesting.h"
-#include "settings/ExitSave.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings tests share: a readable Settings in failures, the defaults with a change,
 // and a folder of the test's own.
-#include "settings/Settings.h"
+#include "Settings.h"
 #include "testing/TempFolder.h"
 
 #include <filesystem>

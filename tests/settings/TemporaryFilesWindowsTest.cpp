@@ -1,9 +1,9 @@
 // The temporary files of a rewrite on Windows: random names, the new content kept once the
 // replacement has begun, and the removal of stale ones.
-#include "settings/TemporaryFilesWindows.h"
+#include "TemporaryFilesWindows.h"
 
-#include "settings/AtomicFile.h"
-#include "settings/FolderTrust.h"
+#include "AtomicFile.h"
+#include "FolderTrust.h"
 #include "testing/TempFolder.h"
 
 #include <algorithm>

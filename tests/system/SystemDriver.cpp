@@ -29,14 +29,14 @@
 //       window, then "shot: FILE"); it runs until standard input closes.
 //   quenmark_system_driver ink FILE...
 //       For each image, the number of pixels that are not white.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FindDialog.h"
 #include "QtUserDialogs.h"
+#include "Reader.h"
 #include "Unit1.h"
 #include "VirtualKeys.h"
-#include "book/BookText.h"
-#include "reader/Reader.h"
 #include "testing/BookQtText.h"
 #include "testing/FakeDialogs.h"
 #include "testing/WindowTesting.h"

@@ -2,8 +2,8 @@
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "QtUserDialogs.h"
+#include "Settings.h"
 #include "Unit1.h"
-#include "settings/Settings.h"
 #include "testing/WindowTest.h"
 
 #include <QAction>

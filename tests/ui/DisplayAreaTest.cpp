@@ -1,8 +1,8 @@
 #include "DisplayArea.h"
 
+#include "BookText.h"
 #include "Colors.h"
 #include "RunTool.h"
-#include "book/BookText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // How often the display's document changes, and so is laid out, to show a text: once for
 // the whole update, however many lines it holds.
+#include "BookText.h"
 #include "DisplayArea.h"
-#include "book/BookText.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

@@ -1,11 +1,11 @@
 // Whole book, commentary, find, print, save, select all and copy, driven through
 // the main window with the dialogs answered by a fake.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FindDialog.h"
 #include "FlashTimer.h"
 #include "Unit1.h"
-#include "book/BookText.h"
 #include "testing/AsNobody.h"
 #include "testing/BookQtText.h"
 #include "testing/WindowTest.h"

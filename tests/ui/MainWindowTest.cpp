@@ -1,13 +1,13 @@
 // The main window driven by object names, with the dialogs answered by a fake.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FlashTimer.h"
+#include "Settings.h"
 #include "ShortcutMenu.h"
 #include "Unit1.h"
 #include "WindowMenu.h"
 #include "WrappingMenuBar.h"
-#include "book/BookText.h"
-#include "settings/Settings.h"
 #include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
 

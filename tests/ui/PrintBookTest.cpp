@@ -1,8 +1,8 @@
-#include "print/PrintBook.h"
+#include "PrintBook.h"
 
+#include "BookText.h"
 #include "LayoutLimit.h"
 #include "RunTool.h"
-#include "book/BookText.h"
 #include "testing/BookQtText.h"
 
 #include <QApplication>

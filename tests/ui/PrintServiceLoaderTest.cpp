@@ -1,10 +1,10 @@
 // The loader as the program uses it: no print module linked in, only the built module file.
-#include "print/PrintServiceLoader.h"
+#include "PrintServiceLoader.h"
 
 #include "BuildSettings.h"
 #include "ErrorReport.h"
-#include "print/PrintService.h"
-#include "settings/FolderTrust.h"
+#include "FolderTrust.h"
+#include "PrintService.h"
 
 #include <QDir>
 #include <QFile>

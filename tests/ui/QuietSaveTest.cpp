@@ -2,7 +2,7 @@
 // lost without any exit code running loses nothing; the file after a normal close is the one a
 // single save at exit would have written.
 #include "DisplayArea.h"
-#include "settings/Settings.h"
+#include "Settings.h"
 #include "testing/WindowTest.h"
 
 #include <QTest>

@@ -1,10 +1,10 @@
 // What a screen reader learns from the main window: clean names, each new text
 // as a description change of the focused widget, and safe answers to stale offsets.
+#include "BookText.h"
 #include "CommandSet.h"
 #include "DisplayArea.h"
 #include "FlashTimer.h"
 #include "Unit1.h"
-#include "book/BookText.h"
 #include "testing/BookQtText.h"
 #include "testing/WindowTest.h"
 

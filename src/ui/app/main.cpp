@@ -2,9 +2,9 @@
 #include "ErrorReport.h"
 #include "PlatformChoice.h"
 #include "QtUserDialogs.h"
+#include "SettingsLocation.h"
 #include "ShutdownSignals.h"
 #include "Unit1.h"
-#include "settings/SettingsLocation.h"
 
 #include <QApplication>
 #include <QFile>

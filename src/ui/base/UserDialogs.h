@@ -1,7 +1,7 @@
 #pragma once
 // Everything that asks the user or tells them something goes through here, so
 // that tests can answer without a person.
-#include "reader/Ports.h"
+#include "Ports.h"
 
 #include <QColor>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "CommandSet.h"
 #include "SystemKeymap.h"
+#include "VirtualKeyCodes.h"
 #include "VirtualKeys.h"
 #include "WindowMenu.h"
 #include "WrappingMenuBar.h"
-#include "reader/VirtualKeyCodes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "FindDialog.h"
 
-#include "reader/TypedText.h"
+#include "TypedText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "LinePrompt.h"
 
 #include "DialogPlacement.h"
-#include "reader/TypedText.h"
+#include "TypedText.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>

@@ -4,11 +4,11 @@
 #include "ErrorReport.h"
 #include "FontColorDialog.h"
 #include "LinePrompt.h"
+#include "PrintService.h"
+#include "PrintServiceLoader.h"
 #include "QtDialogSettingsOff.h"
+#include "SettingsLocation.h"
 #include "SystemOpener.h"
-#include "print/PrintService.h"
-#include "print/PrintServiceLoader.h"
-#include "settings/SettingsLocation.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>

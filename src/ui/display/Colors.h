@@ -1,7 +1,7 @@
 #pragma once
 // Colour values (0x00BBGGRR or 0x80000000 + system colour index) on Qt, and a text view's
 // colours kept as such values so that system colours follow the desktop's palette.
-#include "settings/ColorValue.h"
+#include "ColorValue.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,10 +1,10 @@
 #include "DisplayArea.h"
 
+#include "BookText.h"
 #include "DisplayAccessible.h"
 #include "DisplayExport.h"
 #include "LayoutLimit.h"
-#include "book/BookText.h"
-#include "book/Windows1252.h"
+#include "Windows1252.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

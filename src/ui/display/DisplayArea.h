@@ -2,10 +2,10 @@
 // The read-only text view that shows verses, the whole book or the commentary.
 // Positions and lengths count each line break as two characters (CR LF); see
 // DocumentPositions.h.
+#include "ColorValue.h"
 #include "Colors.h"
 #include "DocumentPositions.h"
-#include "reader/Ports.h"
-#include "settings/ColorValue.h"
+#include "Ports.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

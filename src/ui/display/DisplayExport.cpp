@@ -1,6 +1,6 @@
 #include "DisplayExport.h"
 
-#include "rtf/RtfWriter.h"
+#include "RtfWriter.h"
 
 #include <QFontInfo>
 #include <QStringList>

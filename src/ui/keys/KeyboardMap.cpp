@@ -1,6 +1,6 @@
 #include "KeyboardMap.h"
 
-#include "reader/VirtualKeyCodes.h"
+#include "VirtualKeyCodes.h"
 
 #include <utility>
 #include <xkbcommon/xkbcommon.h>

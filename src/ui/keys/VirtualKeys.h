@@ -1,6 +1,6 @@
 #pragma once
 // Qt key events as the virtual-key codes and shortcut codes the reader speaks.
-#include "reader/VirtualKeyCodes.h"
+#include "VirtualKeyCodes.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #include "CommandTable.h"
 
 #include "Unit1.h"
-#include "reader/VirtualKeyCodes.h"
+#include "VirtualKeyCodes.h"
 
 #include <array>
 #include <cstddef>

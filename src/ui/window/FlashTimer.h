@@ -2,7 +2,7 @@
 // The flash timer: a repeating timer with an unsigned 32-bit interval.
 // QTimer takes neither 0 (it would fire continuously) nor more than INT_MAX
 // milliseconds, so long intervals are waited out in steps.
-#include "reader/Ports.h"
+#include "Ports.h"
 
 #include <QElapsedTimer>
 #include <QObject>

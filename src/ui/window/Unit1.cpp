@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "BookText.h"
 #include "BuildSettings.h"
 #include "CommandSet.h"
 #include "CommandTable.h"
 #include "DisplayArea.h"
 #include "ErrorReport.h"
+#include "ExitSave.h"
 #include "FlashTimer.h"
 #include "ImageList.h"
 #include "KeyRouter.h"
@@ -13,13 +15,11 @@
 #include "ReaderStyle.h"
 #include "ReadingNotice.h"
 #include "ScreenAwake.h"
+#include "SettingsLocation.h"
 #include "TextList.h"
 #include "WheelZoom.h"
 #include "WindowMenu.h"
 #include "WrappingMenuBar.h"
-#include "book/BookText.h"
-#include "settings/ExitSave.h"
-#include "settings/SettingsLocation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: builds its parts, keeps its look in the settings file, and holds the
 // handlers of the menu items, buttons, keys and the flash timer, which call the reader.
-#include "reader/Reader.h"
-#include "settings/Settings.h"
+#include "Reader.h"
+#include "Settings.h"
 
 #include <QMainWindow>
 #include <filesystem>

@@ -1,16 +1,16 @@
 // Whole book, commentary, find, print, save, select and copy.
+#include "BookText.h"
 #include "DisplayArea.h"
 #include "ErrorReport.h"
 #include "FindDialog.h"
+#include "PrintService.h"
+#include "PrintServiceLoader.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
-#include "book/BookText.h"
-#include "print/PrintService.h"
-#include "print/PrintServiceLoader.h"
 
 #include <QFileInfo>
 #ifdef Q_OS_UNIX
-#include "settings/AtomicFile.h"
+#include "AtomicFile.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The book's Windows-1252 lines as the Qt text a view shows, for tests and benchmarks that
 // compare the window with plain Qt.
-#include "book/Windows1252.h"
+#include "Windows1252.h"
 
 #include <QString>
 #include <QStringList>

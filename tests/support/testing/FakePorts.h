@@ -1,5 +1,5 @@
 #pragma once
-#include "reader/Ports.h"
+#include "Ports.h"
 
 #include <deque>
 #include <span>
