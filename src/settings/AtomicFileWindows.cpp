@@ -129,10 +129,9 @@ Copy copyRest(HANDLE from, std::uint64_t offset, HANDLE to) {
 // NOTE: Windows has no sync of a folder; flushing the file through its new name writes out its
 // metadata with it, the name's change among them, which is the nearest it comes.
 bool flushPlaced(const fs::path& target) {
-    const WindowsHandle handle(
-        ::CreateFileW(target.c_str(), GENERIC_WRITE,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const WindowsHandle handle(::CreateFileW(
+        target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return handle.valid() && windowsFileCalls().flushFileBuffers(handle.get()) != 0;
 }
 
