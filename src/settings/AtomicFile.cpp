@@ -4,6 +4,7 @@
 #include "settings/FilePlace.h"
 #include "settings/FolderTrust.h"
 #include "settings/ReadLimit.h"
+#include "settings/RestLimit.h"
 #include "settings/TemporaryName.h"
 
 #include <algorithm>
@@ -127,12 +128,7 @@ Copy copyRest(const Existing& existing, int to) {
             if (count <= 0)
                 return Copy::Failed;
             std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
-            // Reaching the limit with more to come: this piece holds the cut.
-            const bool last = piece.size() > room || (piece.size() == room && at + count < end);
-            if (last) {
-                const std::size_t lineEnd = piece.rfind('\n', room - 1);
-                piece = piece.substr(0, lineEnd == std::string_view::npos ? room : lineEnd + 1);
-            }
+            const bool last = cutAtRestLimit(piece, room, at + count < end);
             if (!writeAll(to, piece))
                 return Copy::Failed;
             if (last)

@@ -1,5 +1,6 @@
 #include "settings/AtomicFile.h"
 #include "settings/ReadLimit.h"
+#include "settings/RestLimit.h"
 #include "settings/TemporaryFilesWindows.h"
 #include "settings/WindowsHandle.h"
 #include "settings/WindowsTrust.h"
@@ -109,12 +110,7 @@ Copy copyRest(HANDLE from, std::uint64_t offset, HANDLE to) {
         if (count == 0)
             break; // it shrank meanwhile
         std::string_view piece(buffer, count);
-        // Reaching the limit with more to come: this piece holds the cut.
-        const bool last = piece.size() > room || (piece.size() == room && at + count < end);
-        if (last) {
-            const std::size_t lineEnd = piece.rfind('\n', room - 1);
-            piece = piece.substr(0, lineEnd == std::string_view::npos ? room : lineEnd + 1);
-        }
+        const bool last = cutAtRestLimit(piece, room, at + count < end);
         if (!writeAll(to, piece))
             return Copy::Failed;
         if (last)
