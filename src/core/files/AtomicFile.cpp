@@ -4,6 +4,8 @@
 #include "FilePlace.h"
 #include "FolderTrust.h"
 #include "ReadLimit.h"
+#include "RestLimit.h"
+#include "TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,12 +128,7 @@ Copy copyRest(const Existing& existing, int to) {
             if (count <= 0)
                 return Copy::Failed;
             std::string_view piece(buffer.data(), static_cast<std::size_t>(count));
-            // Reaching the limit with more to come: this piece holds the cut.
-            const bool last = piece.size() > room || (piece.size() == room && at + count < end);
-            if (last) {
-                const std::size_t lineEnd = piece.rfind('\n', room - 1);
-                piece = piece.substr(0, lineEnd == std::string_view::npos ? room : lineEnd + 1);
-            }
+            const bool last = cutAtRestLimit(piece, room, at + count < end);
             if (!writeAll(to, piece))
                 return Copy::Failed;
             if (last)
@@ -255,28 +252,6 @@ bool writeInPlace(const FilePlace& place, std::string_view content, const Existi
     return out.close() && ok;
 }
 
-// ".<name>.<16 hex digits>.tmp", or ".<name>.<pid>.<n>.tmp" as earlier versions named them.
-bool isTemporaryName(std::string_view entry, std::string_view target) {
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (entry.size() < target.size() + 7 || entry[0] != '.' ||
-        entry.substr(1, target.size()) != target || entry[target.size() + 1] != '.' ||
-        !entry.ends_with(".tmp"))
-        return false;
-    const std::string_view middle =
-        entry.substr(target.size() + 2, entry.size() - target.size() - 6);
-    if (middle.size() == 16 && std::all_of(middle.begin(), middle.end(), isHex))
-        return true;
-    const std::size_t dot = middle.find('.');
-    const std::string_view pid = middle.substr(0, dot);
-    const std::string_view counter =
-        dot == std::string_view::npos ? std::string_view() : middle.substr(dot + 1);
-    const auto digits = [&](std::string_view text) {
-        return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), isDigit);
-    };
-    return digits(pid) && digits(counter);
-}
-
 // Temporary files of rewrites that were killed before their rename would otherwise stay for
 // good. Only the user's own go, and only old ones: the process that made a young one may be
 // alive still, in another PID namespace or on another host sharing the folder.
@@ -292,7 +267,7 @@ void removeStaleTemporaries(const FilePlace& place) {
     const uid_t user = currentAccount().user;
     const auto now = std::chrono::system_clock::now();
     while (const dirent* entry = ::readdir(folder)) {
-        if (!isTemporaryName(entry->d_name, place.name))
+        if (!isTemporaryName<char>(entry->d_name, place.name))
             continue;
         struct stat info {};
         if (::fstatat(place.folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "ReadLimit.h"
+#include "RestLimit.h"
 #include "TemporaryFilesWindows.h"
 #include "WindowsHandle.h"
 #include "WindowsTrust.h"
@@ -87,30 +88,61 @@ bool deleteOnClose(HANDLE handle, bool remove) {
                                         sizeof disposition) != 0;
 }
 
-// Copies the open file `from` from byte `offset` on to the end of `to`, a piece at a time.
-bool copyRest(HANDLE from, std::uint64_t offset, HANDLE to) {
+enum class Copy { Whole, Cut, Failed };
+
+// Copies the open file `from` from byte `offset` on to the end of `to`, a piece at a time, up
+// to the end it had when the copy began. Stops after kKeptRestLimit bytes, at the last line
+// break within them where the last piece holds one.
+Copy copyRest(HANDLE from, std::uint64_t offset, HANDLE to) {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(from, position, nullptr, FILE_BEGIN))
-        return false;
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(from, &size) || !::SetFilePointerEx(from, position, nullptr, FILE_BEGIN))
+        return Copy::Failed;
+    const auto end = static_cast<std::uint64_t>(size.QuadPart);
     char buffer[1 << 16];
-    for (;;) {
+    std::size_t room = kKeptRestLimit;
+    for (std::uint64_t at = offset; at < end;) {
         DWORD count = 0;
-        if (!::ReadFile(from, buffer, sizeof buffer, &count, nullptr))
-            return false;
+        const auto ask = static_cast<DWORD>(std::min<std::uint64_t>(sizeof buffer, end - at));
+        if (!::ReadFile(from, buffer, ask, &count, nullptr))
+            return Copy::Failed;
         if (count == 0)
-            return true;
-        if (!writeAll(to, std::string_view(buffer, count)))
-            return false;
+            break; // it shrank meanwhile
+        std::string_view piece(buffer, count);
+        const bool last = cutAtRestLimit(piece, room, at + count < end);
+        if (!writeAll(to, piece))
+            return Copy::Failed;
+        if (last)
+            return Copy::Cut;
+        room -= count;
+        at += count;
     }
+    return Copy::Whole;
+}
+
+// False when the system could not confirm that the file in `target`'s place is on disk.
+// NOTE: Windows has no sync of a folder; flushing the file through its new name writes out its
+// metadata with it, the name's change among them, which is the nearest it comes.
+bool flushPlaced(const fs::path& target) {
+    const WindowsHandle handle(::CreateFileW(
+        target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return handle.valid() && windowsFileCalls().flushFileBuffers(handle.get()) != 0;
 }
 
 enum class Outcome { Replaced, FolderRefused, Failed };
 
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    bool restCut = false;
+    bool onDisk = true;
+};
+
 // Writes a temporary file beside `target` and puts it in the target's place in one step, so
 // that readers see either the old content or the new, never a part. `existing` is what was
 // read of the target; when it goes on past the read bound, its rest follows `content`.
-Outcome replaceFile(const fs::path& target, std::string_view content, FileContent& existing) {
+Result replaceFile(const fs::path& target, std::string_view content, FileContent& existing) {
     const WindowsFileCalls& calls = windowsFileCalls();
     const bool exists = existing.status == ReadStatus::Read;
     fs::path temp;
@@ -119,28 +151,32 @@ Outcome replaceFile(const fs::path& target, std::string_view content, FileConten
     for (int attempt = 0; created == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
         const std::wstring random = calls.randomName();
         if (random.empty())
-            return Outcome::Failed;
+            return {};
         temp = temporaryPath(target, random);
         created = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (created == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             if (error == ERROR_ACCESS_DENIED)
-                return Outcome::FolderRefused;
+                return {Outcome::FolderRefused};
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-                return Outcome::Failed;
+                return {};
         }
     }
     if (created == INVALID_HANDLE_VALUE)
-        return Outcome::Failed;
+        return {};
 
     WindowsHandle handle(created);
     // Until it is complete the system removes it with its handle, even if the process is
     // killed, so a failed save leaves nothing behind.
-    bool ok = deleteOnClose(handle.get(), true) && writeAll(handle.get(), content) &&
-              (!existing.hasRest ||
-               copyRest(existing.handle.get(), existing.bytes.size(), handle.get())) &&
-              ::FlushFileBuffers(handle.get()) && deleteOnClose(handle.get(), false);
+    Result result;
+    bool ok = deleteOnClose(handle.get(), true) && writeAll(handle.get(), content);
+    if (ok && existing.hasRest) {
+        const Copy copied = copyRest(existing.handle.get(), existing.bytes.size(), handle.get());
+        ok = copied != Copy::Failed;
+        result.restCut = copied == Copy::Cut;
+    }
+    ok = ok && calls.flushFileBuffers(handle.get()) && deleteOnClose(handle.get(), false);
     ok = handle.close() && ok;
     // NOTE: a file deleted while a handle of ours is open stays in the way until it closes.
     if (existing.handle.valid())
@@ -165,7 +201,11 @@ Outcome replaceFile(const fs::path& target, std::string_view content, FileConten
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok && !begun)
         ::DeleteFileW(temp.c_str()); // already gone unless it was complete
-    return ok ? Outcome::Replaced : Outcome::Failed;
+    if (!ok)
+        return {};
+    result.outcome = Outcome::Replaced;
+    result.onDisk = flushPlaced(target);
+    return result;
 }
 
 bool setEnd(HANDLE handle, std::uint64_t size) {
@@ -191,14 +231,14 @@ bool overwriteInPlace(const fs::path& target, std::string_view content) {
         !(setEnd(handle.get(), content.size()) &&
           ::SetFilePointerEx(handle.get(), size, nullptr, FILE_BEGIN) &&
           writeAll(handle.get(), std::string(content.size() - oldSize, '\0')) &&
-          ::FlushFileBuffers(handle.get()))) {
+          windowsFileCalls().flushFileBuffers(handle.get()))) {
         setEnd(handle.get(), oldSize);
         return false;
     }
     const LARGE_INTEGER start{};
     const bool ok = ::SetFilePointerEx(handle.get(), start, nullptr, FILE_BEGIN) &&
                     writeAll(handle.get(), content) && setEnd(handle.get(), content.size()) &&
-                    ::FlushFileBuffers(handle.get());
+                    windowsFileCalls().flushFileBuffers(handle.get());
     return handle.close() && ok;
 }
 
@@ -237,10 +277,17 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
     if (error || file.empty())
         throw FileWriteError(file);
     removeStaleTemporaries(file);
-    const Outcome outcome = replaceFile(file, content, existing);
+    const Result result = replaceFile(file, content, existing);
+    if (result.outcome == Outcome::Replaced) {
+        if (!result.onDisk)
+            throw FileWriteError(file, WriteProblem::MayNotBeOnDisk);
+        if (result.restCut)
+            throw FileWriteError(file, WriteProblem::EndLeftOut);
+        return;
+    }
     // The rest of an over-long file is not moved in place.
-    if (outcome == Outcome::Replaced || (outcome == Outcome::FolderRefused && exists &&
-                                         !existing.hasRest && overwriteInPlace(file, content)))
+    if (result.outcome == Outcome::FolderRefused && exists && !existing.hasRest &&
+        overwriteInPlace(file, content))
         return;
     throw FileWriteError(file);
 }

@@ -47,13 +47,13 @@ bool isUser(PSID sid) {
 bool isSystem(PSID sid) {
     // NT SERVICE\TrustedInstaller, which owns the system's own folders.
     static const std::vector<unsigned char> installer = [] {
-        PSID sid = nullptr;
+        PSID converted = nullptr;
         std::vector<unsigned char> copy;
         if (::ConvertStringSidToSidW(
-                L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", &sid)) {
-            const auto* bytes = static_cast<const unsigned char*>(sid);
-            copy.assign(bytes, bytes + ::GetLengthSid(sid));
-            ::LocalFree(sid);
+                L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", &converted)) {
+            const auto* bytes = static_cast<const unsigned char*>(converted);
+            copy.assign(bytes, bytes + ::GetLengthSid(converted));
+            ::LocalFree(converted);
         }
         return copy;
     }();

@@ -64,7 +64,7 @@ std::wstring randomWideNamePart() {
 }
 
 WindowsFileCalls& windowsFileCalls() {
-    static WindowsFileCalls calls{::ReplaceFileW, randomWideNamePart};
+    static WindowsFileCalls calls{::ReplaceFileW, randomWideNamePart, ::FlushFileBuffers};
     return calls;
 }
 

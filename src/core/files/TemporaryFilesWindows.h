@@ -1,7 +1,7 @@
 #pragma once
 // The temporary files of a rewrite on Windows: their random names, the calls through which
-// they take the file's place (tests put failing ones there), and the removal of those that
-// killed rewrites left behind.
+// they are flushed and take the file's place (tests put failing ones there), and the removal
+// of those that killed rewrites left behind.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +14,7 @@ struct WindowsFileCalls {
     (LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
      LPVOID reserved);
     std::wstring (*randomName)();
+    BOOL(WINAPI* flushFileBuffers)(HANDLE file);
 };
 
 WindowsFileCalls& windowsFileCalls();
