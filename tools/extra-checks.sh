@@ -85,12 +85,12 @@ check_package() {
     local deb info contents entry status=0
     deb="$(ls "$out"/quenmark_*.deb)"
     # Read whole before matching: grep -q would end the pipe early and fail it.
-    info="$(dpkg-deb --info "$deb")" && contents="$(dpkg-deb --contents "$deb")" &&
-        entry="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop")" || {
+    if ! { info="$(dpkg-deb --info "$deb")" && contents="$(dpkg-deb --contents "$deb")" &&
+        entry="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop")"; }; then
         echo "cannot read $deb"
         rm -rf "$out"
         return 1
-    }
+    fi
     grep -E '^ (Package|Version|Depends|Recommends):' <<<"$info"
     # Fails the check with the message unless the text matches the extended pattern.
     expect() { # pattern text message
@@ -124,6 +124,7 @@ check_package() {
         echo "lintian failed: $lint"
         status=1
     }
+    # shellcheck disable=SC2001 # every line indented, not one replacement
     [ -z "$lint" ] || sed 's/^/    /' <<<"$lint"
     if grep -q '^[EW]: ' <<<"$lint"; then
         echo "lintian reports errors or warnings"
@@ -204,13 +205,13 @@ check_buildtypes() {
         dir="$build_types_root/$compiler-$type"
         echo "CXX=$compiler cmake -DCMAKE_BUILD_TYPE=$type -DQUENMARK_WERROR=ON in $dir"
         rm -rf "$dir"
-        CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=ON \
-            -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
-            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 || {
+        if ! { CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
+            -DBUILD_TESTING=ON -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
+            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1; }; then
             cat "$dir.log"
             status=1
             continue
-        }
+        fi
         run_tests "$dir" || status=1
     done
     return "$status"
