@@ -8,6 +8,7 @@
 #   code-checks.sh shell            shellcheck on every tracked shell script
 #   code-checks.sh spell            codespell on every tracked text file but the book's own text;
 #                                   tools/spelling-words.txt lists the words that stand as they are
+#   code-checks.sh sizes            no source of the program over 400 lines
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -45,6 +46,12 @@ spell)
         xargs -r codespell --ignore-words tools/spelling-words.txt
     echo "codespell: no finding"
     ;;
+sizes)
+    # A file that long holds more than one job: split it.
+    long="$(git ls-files -- 'src/*.cpp' 'src/*.h' | xargs -r wc -l | awk '$2 != "total" && $1 > 400')"
+    [ -z "$long" ] || { echo "sources over 400 lines:"; echo "$long"; exit 1; }
+    echo "sizes: every source of the program within 400 lines"
+    ;;
 tidy)
     build="$(cd "${2:?usage: $0 tidy BUILD_DIR [FILE...]}" && pwd)"
     [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 2; }
@@ -78,7 +85,7 @@ for entry in json.load(open(sys.argv[2])):
     echo "clang-tidy: ${#files[@]} files, no finding"
     ;;
 *)
-    echo "usage: $0 format | format-fix [FILE...] | tidy BUILD_DIR [FILE...] | shell | spell" >&2
+    echo "usage: $0 format | format-fix [FILE...] | tidy BUILD_DIR [FILE...] | shell | spell | sizes" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,9 @@
 # Checks that run after the test suite (tools/setup.sh test calls this with its build folder):
 #   format    clang-format finds nothing to change in any tracked C++ file
 #   tidy      clang-tidy finds nothing in any source of ours in the build
+#   style     shellcheck finds nothing in any shell script, codespell nothing in any text but
+#             the book's (the program's fixed captions stand as they are), no source of the
+#             program passes 400 lines, and the pre-commit configuration is valid
 #   desktop   the desktop entry and AppStream metainfo validate
 #   install   an install into a read-only prefix starts, closes and keeps its settings per user
 #   package   cpack builds the Debian package, with dependencies from the binary and every file;
@@ -34,7 +37,7 @@ build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs=2
 fuzz_seconds="${QUENMARK_FUZZ_SECONDS:-45}"
-checks="${QUENMARK_EXTRA_CHECKS:-format tidy desktop install package valgrind fuzz sanitize buildtypes windows documented}"
+checks="${QUENMARK_EXTRA_CHECKS:-format tidy style desktop install package valgrind fuzz sanitize buildtypes windows documented}"
 asan_build="${QUENMARK_ASAN_BUILD_DIR:-$root/build-asan}"
 fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 # Compiler:type pairs the buildtypes check builds and tests, beside the test command's own build.
@@ -44,6 +47,15 @@ app_id=org.quenmark.Quenmark
 
 check_format() {
     "$root/tools/code-checks.sh" format
+}
+
+check_style() {
+    local status=0
+    "$root/tools/code-checks.sh" shell || status=1
+    "$root/tools/code-checks.sh" spell || status=1
+    "$root/tools/code-checks.sh" sizes || status=1
+    (cd "$root" && pre-commit validate-config .pre-commit-config.yaml) || status=1
+    return "$status"
 }
 
 check_tidy() {
@@ -85,12 +97,12 @@ check_package() {
     local deb info contents entry status=0
     deb="$(ls "$out"/quenmark_*.deb)"
     # Read whole before matching: grep -q would end the pipe early and fail it.
-    info="$(dpkg-deb --info "$deb")" && contents="$(dpkg-deb --contents "$deb")" &&
-        entry="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop")" || {
+    if ! { info="$(dpkg-deb --info "$deb")" && contents="$(dpkg-deb --contents "$deb")" &&
+        entry="$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop")"; }; then
         echo "cannot read $deb"
         rm -rf "$out"
         return 1
-    }
+    fi
     grep -E '^ (Package|Version|Depends|Recommends):' <<<"$info"
     # Fails the check with the message unless the text matches the extended pattern.
     expect() { # pattern text message
@@ -124,6 +136,7 @@ check_package() {
         echo "lintian failed: $lint"
         status=1
     }
+    # shellcheck disable=SC2001 # every line indented, not one replacement
     [ -z "$lint" ] || sed 's/^/    /' <<<"$lint"
     if grep -q '^[EW]: ' <<<"$lint"; then
         echo "lintian reports errors or warnings"
@@ -204,13 +217,13 @@ check_buildtypes() {
         dir="$build_types_root/$compiler-$type"
         echo "CXX=$compiler cmake -DCMAKE_BUILD_TYPE=$type -DQUENMARK_WERROR=ON in $dir"
         rm -rf "$dir"
-        CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=ON \
-            -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
-            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1 || {
+        if ! { CXX="$compiler" cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE="$type" \
+            -DBUILD_TESTING=ON -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON >/dev/null &&
+            cmake --build "$dir" -j"$jobs" >"$dir.log" 2>&1; }; then
             cat "$dir.log"
             status=1
             continue
-        }
+        fi
         run_tests "$dir" || status=1
     done
     return "$status"

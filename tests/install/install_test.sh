@@ -163,6 +163,8 @@ if [ "$(id -u)" -ne 0 ]; then
     bash -c run_program || fail "program run"
 elif unshare -m --propagation private true 2>/dev/null; then
     echo "== run with the prefix bind-mounted read-only in a private mount namespace"
+    # The inner shell expands the exported prefix itself.
+    # shellcheck disable=SC2016
     unshare -m --propagation private bash -c \
         'mount --bind "$prefix" "$prefix" && mount -o remount,bind,ro "$prefix" && run_program' ||
         fail "program run"

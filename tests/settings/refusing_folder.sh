@@ -14,7 +14,7 @@ cleanup() {
     chmod -R u+w "$work" 2>/dev/null || true
     # Ends this prefix's wine server alone and waits until it has gone; a wine process still
     # ending may write into the prefix meanwhile, so try again until it is all removed.
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         if [ -d "$prefix" ]; then
             WINEPREFIX="$prefix" $as_user wineserver -k 2>/dev/null || true
             WINEPREFIX="$prefix" $as_user wineserver -w 2>/dev/null || true
@@ -43,6 +43,7 @@ if [ "$(id -u)" -eq 0 ]; then
     export HOME="$work"
 fi
 # A Unix path on wine's drive Z:, which maps the root folder.
+# shellcheck disable=SC1003 # a lone backslash, not an escaped quote
 windows_folder="Z:$(printf '%s' "$folder" | tr / '\\')"
 cd "$work"
 $as_user mkdir "$prefix"

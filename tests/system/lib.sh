@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Shared by the system test scripts: a private work folder, a private CUPS
 # scheduler and a private X server, each stopped by its process id on exit.
 # Sourced with "set -eu" in effect.
@@ -220,6 +221,7 @@ start_weston() {
 # stop_driver closes its standard input.
 start_driver() {
     mkfifo "$work/stdin"
+    # shellcheck disable=SC2154 # the sourcing script names its driver
     "$driver" "$1" "$work" <"$work/stdin" >"$work/out" 2>"$work/err" &
     driver_pid=$!
     exec 8>"$work/stdin"

@@ -44,7 +44,8 @@ kept_jobs() {
         sleep 0.1
     done
     [ -z "$(lpstat -o 2>/dev/null)" ] || fail "jobs still queued: $(lpstat -o)"
-    for pdf in $(ls "$work/kept" | sed -n 's/^\([0-9]*\)\.pdf$/\1/p' | sort -n); do
+    for pdf in $(find "$work/kept" -maxdepth 1 -name '*.pdf' -printf '%f\n' |
+        sed -n 's/^\([0-9]*\)\.pdf$/\1/p' | sort -n); do
         [ "$pdf" -gt "$seen" ] && jobs="$jobs $pdf"
         seen=$((pdf > seen ? pdf : seen))
     done
@@ -57,8 +58,9 @@ job_line() {
 # Checks the one job just printed: its queue, title, options, whole book; $pages its pages.
 check_job() { # MODE QUEUE
     kept_jobs
-    [ "$(echo $jobs | wc -w)" -eq 1 ] || fail "$1: jobs kept: \"$jobs\", expected one"
-    job=$(echo $jobs)
+    # shellcheck disable=SC2086 # the list, one job number a line
+    [ "$(printf '%s\n' $jobs | wc -l)" -eq 1 ] || fail "$1: jobs kept: \"$jobs\", expected one"
+    job=${jobs# }
     queue=$(job_line "$job" 1)
     name=$(job_line "$job" 2)
     options=$(job_line "$job" 3)
@@ -112,7 +114,7 @@ pdftoppm -r 12 -gray "$work/kept/$job.pdf" "$work/page" 2>"$work/pdftoppm.log"
 while read -r file ink; do
     [ "$ink" -gt 0 ] || fail "blank page: $file"
 done <"$work/ink"
-[ "$(ls "$work"/page*.pgm | wc -l)" -eq "$pages" ] || fail "page images missing"
+[ "$(find "$work" -maxdepth 1 -name 'page*.pgm' | wc -l)" -eq "$pages" ] || fail "page images missing"
 
 # The first print's dialog picks "Other"; the second dialog opens on it and prints there.
 out=$("$driver" print-twice "$work")
@@ -121,7 +123,8 @@ echo "$out" | grep -qx "printer-dialogs: 2" || fail "not two print dialogs"
 echo "$out" | grep -qx "dialog-printers: Book Other" ||
     fail "the second print did not start on the printer chosen in the first"
 kept_jobs
-[ "$(echo $jobs | wc -w)" -eq 2 ] || fail "print-twice: jobs kept: \"$jobs\", expected two"
+# shellcheck disable=SC2086 # the list, one job number a line
+[ "$(printf '%s\n' $jobs | wc -l)" -eq 2 ] || fail "print-twice: jobs kept: \"$jobs\", expected two"
 for job in $jobs; do
     [ "$(job_line "$job" 1)" = Other ] || fail "print-twice: job $job on $(job_line "$job" 1)"
 done

@@ -36,7 +36,9 @@ for size in "Width=200 Height=20" "Width=1 Height=1" "Width=0 Height=0" "Width=-
     echo "$info" | grep -q "Map State: IsViewable" || fail "$size: window not shown: $info"
     width=$(echo "$info" | awk '/^  Width:/ { print $2 }')
     height=$(echo "$info" | awk '/^  Height:/ { print $2 }')
-    [ "$width" -ge 1 ] && [ "$height" -ge 1 ] || fail "$size: client area $width x $height"
+    if [ "$width" -lt 1 ] || [ "$height" -lt 1 ]; then
+        fail "$size: client area $width x $height"
+    fi
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
     [ -n "$extents" ] || fail "$size: the manager gave no frame"
     left=$(echo "$extents" | cut -d, -f1)
@@ -49,7 +51,8 @@ for size in "Width=200 Height=20" "Width=1 Height=1" "Width=0 Height=0" "Width=-
 
     wmctrl -i -c "$id"
     await_exit "$size: the close request"
-    [ "$(ini_value Width)" = "$outer_width" ] && [ "$(ini_value Height)" = "$outer_height" ] ||
+    if [ "$(ini_value Width)" != "$outer_width" ] || [ "$(ini_value Height)" != "$outer_height" ]; then
         fail "$size: saved $(ini_value Width) x $(ini_value Height), the window had $outer_width x $outer_height"
+    fi
     echo "$size: shown at $outer_width x $outer_height outside, $width x $height inside; closed and saved"
 done
