@@ -2,6 +2,7 @@
 // back into the same bytes, but for the five bytes the code page leaves undefined, which come
 // back as '?'. Any bytes as UTF-8 convert back without a crash.
 #include "Windows1252.h"
+#include "Windows1252Table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ using namespace quenmark::book;
 namespace {
 
 bool undefinedInCodePage(unsigned char byte) {
-    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    return !isDefinedWindows1252Byte(byte);
 }
 
 // Characters of UTF-8 text, or -1 when it is not well formed.

@@ -1,6 +1,8 @@
 // Build-time tool: checks the book's text files and turns them into a C++
 // source that the program links, so nothing is read from disk at run time.
 // Usage: quenmark_book_tool <text-dir> <output.cpp>
+#include "Windows1252Table.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -43,10 +45,8 @@ public:
 };
 
 bool isWindows1252Text(unsigned char c) {
-    // Control characters and the five code points that Windows-1252 leaves undefined.
-    if (c < 0x20 || c == 0x7F)
-        return false;
-    return c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D;
+    // Control characters and the bytes the code page leaves undefined.
+    return c >= 0x20 && c != 0x7F && quenmark::book::isDefinedWindows1252Byte(c);
 }
 
 std::string describeByte(unsigned char c) {

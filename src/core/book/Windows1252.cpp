@@ -1,16 +1,10 @@
 #include "Windows1252.h"
 
-#include <array>
+#include "Windows1252Table.h"
 
 namespace quenmark::book {
 
 namespace {
-
-// 0x80..0x9F differ from Latin-1; 0 marks the undefined bytes.
-constexpr std::array<char32_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -30,15 +24,15 @@ void appendUtf8(std::string& out, char32_t cp) {
 char32_t windows1252CodePoint(unsigned char byte) {
     if (byte < 0x80 || byte >= 0xA0)
         return byte;
-    const char32_t cp = kHighControls[byte - 0x80];
+    const char32_t cp = kWindows1252High[byte - 0x80];
     return cp == 0 ? 0xFFFD : cp;
 }
 
 std::optional<unsigned char> windows1252Byte(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<unsigned char>(codePoint);
-    for (std::size_t k = 0; k < kHighControls.size(); ++k)
-        if (kHighControls[k] == codePoint)
+    for (std::size_t k = 0; k < kWindows1252High.size(); ++k)
+        if (kWindows1252High[k] == codePoint)
             return static_cast<unsigned char>(0x80 + k);
     return std::nullopt;
 }
