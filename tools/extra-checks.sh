@@ -43,7 +43,7 @@ fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 # Compiler:type pairs the buildtypes check builds and tests, beside the test command's own build.
 build_types="${QUENMARK_BUILD_TYPES:-g++:Release clang++:None}"
 build_types_root="${QUENMARK_BUILD_TYPES_DIR:-$root/build-types}"
-app_id=org.quenmark.Quenmark
+app_id="$(sed -n 's/^QUENMARK_APP_ID:INTERNAL=//p' "$build/CMakeCache.txt")"
 
 check_format() {
     "$root/tools/code-checks.sh" format

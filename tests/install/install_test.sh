@@ -10,7 +10,7 @@
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
-app_id=org.quenmark.Quenmark
+app_id="$(sed -n 's/^QUENMARK_APP_ID:INTERNAL=//p' "$build/CMakeCache.txt")"
 work="$(mktemp -d /tmp/quenmark-install.XXXXXX)"
 prefix="$work/prefix"
 home="$work/home"

@@ -1,16 +1,17 @@
 #!/bin/sh
 # The real program in flash mode under openbox asks the desktop to keep the screen awake:
-#   screen_awake.sh PROGRAM MOCKS desktop  a mock ScreenSaver service on a session bus of this
+#   screen_awake.sh PROGRAM MOCKS desktop APP_ID a mock ScreenSaver service on a session bus of this
 #                                          run's own logs Inhibit when F starts flash mode and
 #                                          UnInhibit with the same cookie when Page Up stops it
 #                                          and when the window closes; a killed program's
 #                                          connection leaves the bus, so the service drops it
-#   screen_awake.sh PROGRAM MOCKS bare     no session bus: flash mode advances as before and
+#   screen_awake.sh PROGRAM MOCKS bare APP_ID no session bus: flash mode advances as before and
 #                                          nothing but the window is shown
 set -eu
 program="$1"
 mocks="$2"
 mode="$3"
+app_id="$4"
 . "$(dirname "$0")/lib.sh"
 need xdotool xwd
 
@@ -74,7 +75,7 @@ mock_serving() {
         org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
 }
 
-inhibit='Inhibit "org.quenmark.Quenmark" "Reading in flash mode"'
+inhibit="Inhibit \"$app_id\" \"Reading in flash mode\""
 
 case "$mode" in
 desktop)

@@ -33,5 +33,4 @@ protected:
 
 } // namespace quenmark::ui
 
-#define QUENMARK_PRINT_SERVICE_IID "org.quenmark.Quenmark.Printing/1"
 Q_DECLARE_INTERFACE(quenmark::ui::PrintService, QUENMARK_PRINT_SERVICE_IID)
