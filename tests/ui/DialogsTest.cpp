@@ -92,7 +92,7 @@ TEST(RunGuarded, ShowsEachKindOfFailureOnceAndSwallowsIt) {
     };
     for (const auto& c : cases) {
         FakeDialogs dialogs;
-        EXPECT_NO_THROW(runGuarded(dialogs, c.handler)) << c.name;
+        EXPECT_NO_THROW(runReportingErrors(dialogs, c.handler)) << c.name;
         ASSERT_EQ(dialogs.errors.size(), 1u) << c.name;
         EXPECT_EQ(dialogs.errors[0], c.shown) << c.name;
     }
@@ -101,12 +101,12 @@ TEST(RunGuarded, ShowsEachKindOfFailureOnceAndSwallowsIt) {
 TEST(RunGuarded, QuietWhenTheHandlerSucceedsAndSurvivesAFailingErrorBox) {
     FakeDialogs dialogs;
     bool ran = false;
-    runGuarded(dialogs, [&] { ran = true; });
+    runReportingErrors(dialogs, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(dialogs.errors.empty());
 
     dialogs.onCall = [](const char*) { throw std::bad_alloc(); };
-    EXPECT_NO_THROW(runGuarded(dialogs, [] { throw std::runtime_error("x"); }));
+    EXPECT_NO_THROW(runReportingErrors(dialogs, [] { throw std::runtime_error("x"); }));
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -41,7 +41,7 @@ TEST_F(QuietSaveTest, TheLookIsSavedAMomentAfterItChangesAndTheCloseWritesTheSam
         form->show();
         form->resize(333, 222);
         form->display().setBackgroundColor(0x00123456);
-        form->guarded([] {}); // as a command does
+        form->reportingErrors([] {}); // as a command does
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return settings::loadSettings(settingsFile) == form->collectSettings(); }, 10000))
             << savedSettings();

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     // Before Qt starts there is no box to show a refusal in.
     std::unique_ptr<quenmark::ui::PluginFolders> pluginFolders;
     bool refused = false;
-    quenmark::ui::runGuarded(
+    quenmark::ui::runReportingErrors(
         [&refused](const QString& text) {
             quenmark::ui::reportOnStandardError(text);
             refused = true;
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     int status = 1;
     // An error that escapes the start-up goes to the error box (and standard error).
     quenmark::ui::QtUserDialogs startDialogs(nullptr);
-    quenmark::ui::runGuarded(
+    quenmark::ui::runReportingErrors(
         [&startDialogs](const QString& text) {
             quenmark::ui::reportOnStandardError(text);
             startDialogs.errorBox(text);

@@ -28,16 +28,16 @@ const char* UserError::what() const noexcept {
     return utf8_.constData();
 }
 
-void runGuarded(UserDialogs& dialogs, const std::function<void()>& handler) {
-    runGuarded([&dialogs](const QString& text) { dialogs.errorBox(text); }, handler);
+void runReportingErrors(UserDialogs& dialogs, const std::function<void()>& handler) {
+    runReportingErrors([&dialogs](const QString& text) { dialogs.errorBox(text); }, handler);
 }
 
 void reportOnStandardError(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-void runGuarded(const std::function<void(const QString&)>& show,
-                const std::function<void()>& handler) {
+void runReportingErrors(const std::function<void(const QString&)>& show,
+                        const std::function<void()>& handler) {
     QString message;
     try {
         handler();

@@ -31,10 +31,10 @@ private:
 
 // Runs a handler; an escaping exception is shown in the error box and swallowed,
 // so no exception ever crosses the event loop.
-void runGuarded(UserDialogs& dialogs, const std::function<void()>& handler);
+void runReportingErrors(UserDialogs& dialogs, const std::function<void()>& handler);
 // The same with the error box's text handed to `show`.
-void runGuarded(const std::function<void(const QString&)>& show,
-                const std::function<void()>& handler);
+void runReportingErrors(const std::function<void(const QString&)>& show,
+                        const std::function<void()>& handler);
 // Where nobody is there to click OK: the error box's text on standard error.
 void reportOnStandardError(const QString& text);
 

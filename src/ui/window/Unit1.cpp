@@ -77,7 +77,7 @@ TForm1::TForm1(Options options, QWidget* parent)
     quietSave_->setSingleShot(true);
     quietSave_->setInterval(kQuietSaveDelayMs);
     connect(quietSave_, &QTimer::timeout, this, &TForm1::saveQuietly);
-    guarded([this] { FormCreate(); });
+    reportingErrors([this] { FormCreate(); });
     created_ = true;
     keepForExit();
 }
@@ -88,14 +88,14 @@ TForm1::~TForm1() {
     settings::forgetForExit();
     // Children still exist here, so the settings see the window as it is.
     if (unattended_)
-        runGuarded(reportOnStandardError, [this] { FormDestroy(); });
+        runReportingErrors(reportOnStandardError, [this] { FormDestroy(); });
     else
-        guarded([this] { FormDestroy(); });
+        reportingErrors([this] { FormDestroy(); });
     qApp->removeEventFilter(keyRouter_);
 }
 
-void TForm1::guarded(const std::function<void()>& handler) {
-    runGuarded(*dialogs_, handler);
+void TForm1::reportingErrors(const std::function<void()>& handler) {
+    runReportingErrors(*dialogs_, handler);
     // Any command may have changed the look.
     keepForExit();
 }
@@ -112,8 +112,9 @@ void TForm1::keepForExit() {
 
 void TForm1::saveQuietly() {
     // Nobody asked for this save: a failure waits for the one at exit, which shows it.
-    runGuarded(reportOnStandardError,
-               [this] { settings::saveSettingsIfChanged(settingsFile_, collectSettings()); });
+    runReportingErrors(reportOnStandardError, [this] {
+        settings::saveSettingsIfChanged(settingsFile_, collectSettings());
+    });
 }
 
 // --- construction -------------------------------------------------------
@@ -174,7 +175,7 @@ void TForm1::buildDisplay() {
     connect(main_, &DisplayArea::backgroundColorChanged, this, &TForm1::paintPanel);
     new WheelZoom(
         {main_->viewport(), main_->verticalScrollBar()},
-        [this](int steps) { guarded([&] { zoomDisplay(steps); }); }, this);
+        [this](int steps) { reportingErrors([&] { zoomDisplay(steps); }); }, this);
     new ReadingNotice(*main_->document(), *this, {bg_, main_});
     setCentralWidget(central);
     bg_->setFocus(Qt::OtherFocusReason);
@@ -216,7 +217,7 @@ void TForm1::buildCommands() {
     commands_ = new CommandSet(commandTable(), {*this, *menuBar_, *popup, *toolBar_},
                                [this](Command command) {
                                    if (const Handler handler = handlerOf(command))
-                                       guarded([&] { (this->*handler)(); });
+                                       reportingErrors([&] { (this->*handler)(); });
                                });
     windowMenu_ = new WindowMenu(*this, *menuBar_, *commands_->action(Command::HideMenu), *popup);
     // The bars follow their check marks, however those change.
@@ -257,7 +258,8 @@ void TForm1::buildHiddenParts() {
 
     timer_ = new FlashTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer_, &FlashTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(timer_, &FlashTimer::timeout, this,
+            [this] { reportingErrors([this] { Timer1Timer(); }); });
     // The desktop leaves the screen on while the verses advance by themselves.
     auto* awake = new ScreenAwake(QLatin1String(build::kAppId),
                                   QStringLiteral("Reading in flash mode"), this);

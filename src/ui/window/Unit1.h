@@ -56,7 +56,7 @@ public:
     void setAboutBox(TAboutBox* about);
 
     // Runs a handler so that an escaping error lands in the error box.
-    void guarded(const std::function<void()>& handler);
+    void reportingErrors(const std::function<void()>& handler);
 
     // Ctrl + wheel over the display: the display font this many points larger.
     void zoomDisplay(int steps);

@@ -36,7 +36,8 @@ void TForm1::Find1Click() {
     All1Click();
     if (!findDialog_) {
         findDialog_ = new FindDialog(this);
-        connect(findDialog_, &FindDialog::findNext, this, [this] { guarded([this] { Find(); }); });
+        connect(findDialog_, &FindDialog::findNext, this,
+                [this] { reportingErrors([this] { Find(); }); });
     }
     findDialog_->showOrRaise();
 }
