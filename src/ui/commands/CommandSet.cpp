@@ -1,7 +1,7 @@
 #include "CommandSet.h"
 
 #include "ImageList.h"
-#include "ReaderStyle.h"
+#include "ProgramStyle.h"
 #include "ShortcutMenu.h"
 #include "VirtualKeys.h"
 #include "WrappingMenuBar.h"

@@ -52,8 +52,8 @@ bool descriptionsArriveWithoutText() {
 
 } // namespace
 
-ReadingNotice::ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> readers)
-    : QObject(&window), document_(document), window_(window), readers_(std::move(readers)) {
+ReadingNotice::ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> describers)
+    : QObject(&window), document_(document), window_(window), describers_(std::move(describers)) {
     connect(&document_, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (removed > 0 || added > 0)
             queue();
@@ -86,10 +86,10 @@ void ReadingNotice::queue() {
 void ReadingNotice::announce() {
     queued_ = false;
     const QString text = summary(document_);
-    for (QWidget* reader : readers_)
-        describe(*reader, text);
+    for (QWidget* describer : describers_)
+        describe(*describer, text);
     QWidget* focus = window_.focusWidget();
-    if (focus && !readers_.contains(focus) && focus->window() == &window_)
+    if (focus && !describers_.contains(focus) && focus->window() == &window_)
         lend(focus, text);
     herald(text);
 }

@@ -15,8 +15,8 @@ namespace quenmark::ui {
 class ReadingNotice : public QObject {
     Q_OBJECT
 public:
-    // The readers always describe the shown text: the panel and the display.
-    ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> readers);
+    // The describers always describe the shown text: the panel and the display.
+    ReadingNotice(QTextDocument& document, QWidget& window, QList<QWidget*> describers);
 
     // What is said for a text: a single line as it stands, a longer text by its
     // first line and its length, as a listener can read on in the display.
@@ -31,7 +31,7 @@ private:
 
     QTextDocument& document_;
     QWidget& window_;
-    QList<QWidget*> readers_;
+    QList<QWidget*> describers_;
     bool queued_ = false;
     // Another focused widget of the window borrows the text until it loses the focus.
     QPointer<QWidget> borrower_;

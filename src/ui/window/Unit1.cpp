@@ -11,8 +11,8 @@
 #include "ImageList.h"
 #include "KeyRouter.h"
 #include "PictureNames.h"
+#include "ProgramStyle.h"
 #include "QtUserDialogs.h"
-#include "ReaderStyle.h"
 #include "ReadingNotice.h"
 #include "ScreenAwake.h"
 #include "SettingsLocation.h"
@@ -60,7 +60,7 @@ TForm1::TForm1(Options options, QWidget* parent)
                         ? settings::settingsFilePath(settings::executableDirectory())
                         : options_.settingsFile) {
     // Before the window's widgets exist, so that they are polished once, not twice.
-    installReaderStyle();
+    installProgramStyle();
     if (options_.dialogs) {
         dialogs_ = options_.dialogs;
     } else {

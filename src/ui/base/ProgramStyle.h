@@ -7,6 +7,6 @@ inline constexpr int kHintShowMs = 500;
 inline constexpr int kHintHideMs = 2500;
 
 // Wraps the application's style once; later calls find it in place.
-void installReaderStyle();
+void installProgramStyle();
 
 } // namespace quenmark::ui

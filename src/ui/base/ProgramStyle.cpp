@@ -1,4 +1,4 @@
-#include "ReaderStyle.h"
+#include "ProgramStyle.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -7,7 +7,7 @@ namespace quenmark::ui {
 
 namespace {
 
-class ReaderStyle : public QProxyStyle {
+class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -32,11 +32,11 @@ public:
 
 } // namespace
 
-void installReaderStyle() {
-    if (dynamic_cast<ReaderStyle*>(QApplication::style()))
+void installProgramStyle() {
+    if (dynamic_cast<ProgramStyle*>(QApplication::style()))
         return;
     // The application takes ownership of the style.
-    QApplication::setStyle(new ReaderStyle(QApplication::style()->name()));
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
 }
 
 } // namespace quenmark::ui
