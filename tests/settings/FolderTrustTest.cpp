@@ -34,7 +34,11 @@ std::string run(const std::string& command, int& status) {
 }
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    // NOTE: not "'" + path.string(): g++ 12 at -O3 warns of an overlap that cannot happen.
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
 }
 
 constexpr std::uint32_t kOther = 54321;
