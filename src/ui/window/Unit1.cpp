@@ -344,7 +344,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (outerSizePending_)
+    if (outer_.fitPending())
         // NOTE: the window manager adds its frame only after mapping the window.
         QTimer::singleShot(150, this, [this] { fitOuterSize(); });
 }

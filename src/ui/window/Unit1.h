@@ -1,6 +1,8 @@
 #pragma once
 // The main window: builds its parts, keeps its look in the settings file, and holds the
 // handlers of the menu items, buttons, keys and the flash timer, which call the reader.
+#include "FontSizing.h"
+#include "OuterGeometry.h"
 #include "Reader.h"
 #include "Settings.h"
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QFrame;
 class QPrinter;
@@ -27,10 +28,6 @@ class UserDialogs;
 class WindowMenu;
 class WrappingMenuBar;
 class TAboutBox;
-
-// The smallest outer size of the main window, frame included: room for a title bar's icon,
-// a few letters of the title and its three buttons.
-inline constexpr QSize kSmallestOuterSize(136, 39);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -131,7 +128,6 @@ private:
     // Gives the panel around the display the display's background colour.
     void paintPanel();
     void fitOuterSize();
-    QSize boundedOuterSize(const QMargins& frame) const;
     // Keeps the look in memory for a save at exit should the window never be destroyed, and
     // saves it quietly a moment after it last changed, should the process end without exit.
     void keepForExit();
@@ -155,16 +151,10 @@ private:
     TAboutBox* aboutBox_ = nullptr;
     KeyRouter* keyRouter_ = nullptr;
     std::unique_ptr<reader::Reader> reader_;
-    // The outer place and size asked for by the settings, until the frame is known.
-    QPoint outerPos_;
-    QSize outerSize_;
-    int fontHeight_ = 0;
-    // The size in points last given, kept as given: beyond the pixel heights an int holds,
-    // the height would read back as another size.
-    std::optional<int> givenPoints_;
+    OuterGeometry outer_;
+    FontSizing fontSizing_;
     bool unattended_ = false;
     bool created_ = false;
-    bool outerSizePending_ = false;
     QString lastSaveName_;
     // Made and deleted by the print module, the only code that knows QPrinter.
     struct PrinterDeleter {

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <algorithm>
 
 namespace quenmark::ui {
 
@@ -42,10 +41,7 @@ void TForm1::Font1Click() {
     // The dialog speaks points; the display keeps the pixel height the settings file maps
     // points onto, so the size shown is the size that will be saved.
     QFont preset = shown;
-    // A default or cell height has no size of its own to offer: offer the size drawn.
-    const int shownPoints = pointSize();
-    preset.setPointSize(shownPoints > 0 ? shownPoints
-                                        : std::max(1, QFontInfo(main_->font()).pointSize()));
+    preset.setPointSize(offeredPoints(pointSize(), main_->font()));
     // A face that is not installed (Arial on many desktops) is drawn in a stand-in; the
     // dialog shows the stand-in, and the face named stays unless the user picks another.
     // Asked of the font drawn: at a size past drawing, the face would not load.
@@ -59,9 +55,7 @@ void TForm1::Font1Click() {
     // Only face, size and the four style flags carry over; whatever else the dialog's
     // font holds (a style name, a finer weight) would fight a later Default.
     QFont font(chosen->font.family() == preset.family() ? shown.family() : chosen->font.family());
-    const int points = qRound(chosen->font.pointSizeF() > 0 ? chosen->font.pointSizeF()
-                                                            : QFontInfo(chosen->font).pointSizeF());
-    setPointSize(font, points);
+    setPointSize(font, chosenPoints(chosen->font));
     font.setBold(chosen->font.weight() > QFont::Normal);
     font.setItalic(chosen->font.italic());
     font.setUnderline(chosen->font.underline());
@@ -74,18 +68,12 @@ void TForm1::Font1Click() {
 
 void TForm1::zoomDisplay(int steps) {
     QFont font = main_->displayFont();
-    // Up to the largest size the display draws in this face, so every step shows; below one
-    // point nothing is readable.
-    const int largest =
-        std::max(1, settings::heightToPoints(-main_->largestPixelSize(font), screenDpi()) - 1);
-    const int current = pointSize();
-    const int points = static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(current) + steps, 1, largest));
-    // A size given above it stays until the user zooms out.
-    if (steps > 0 && points <= current)
+    const auto points =
+        zoomedPoints(pointSize(), steps, main_->largestPixelSize(font), screenDpi());
+    if (!points)
         return;
     // The same change as the Font command, so the settings file keeps it.
-    setPointSize(font, points);
+    setPointSize(font, *points);
     main_->setDisplayFont(font);
 }
 

@@ -5,55 +5,27 @@
 #include "Unit1.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace quenmark::ui {
 
 int TForm1::screenDpi() const {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : settings::kFallbackDpi;
+    return ui::screenDpi(screen() ? screen() : QGuiApplication::primaryScreen());
 }
 
 int TForm1::pointSize() const {
-    if (givenPoints_ && settings::pointsToHeight(*givenPoints_, screenDpi()) == fontHeight_)
-        return *givenPoints_;
-    return settings::heightToPoints(fontHeight_, screenDpi());
+    return fontSizing_.points(screenDpi());
 }
 
 void TForm1::setPointSize(QFont& font, int points) {
-    setFontHeight(font, settings::pointsToHeight(points, screenDpi()));
-    givenPoints_ = points;
+    fontSizing_.setPoints(points, screenDpi());
+    applyFontHeight(font, fontSizing_.height());
 }
 
 void TForm1::setFontHeight(QFont& font, int height) {
-    fontHeight_ = height;
-    givenPoints_.reset();
-    if (height == 0) {
-        const QFont standard = QApplication::font();
-        if (standard.pixelSize() > 0)
-            font.setPixelSize(standard.pixelSize());
-        else
-            font.setPointSizeF(standard.pointSizeF());
-        return;
-    }
-    // Computed wide: the magnitude of INT_MIN is no int.
-    double pixels = height < 0 ? -static_cast<double>(height) : static_cast<double>(height);
-    if (height > 0) {
-        // A cell height includes the leading above the characters: scale by this face's ratio.
-        QFont probe = font;
-        probe.setPixelSize(1000);
-        const qreal cell = QFontMetricsF(probe).height();
-        if (cell > 0)
-            pixels = pixels * 1000.0 / cell;
-    }
-    font.setPixelSize(static_cast<int>(std::clamp(std::round(pixels), 1.0, double(INT_MAX))));
+    fontSizing_.setHeight(height);
+    applyFontHeight(font, height);
 }
 
 bool TForm1::staysOnTop() const {
@@ -88,11 +60,10 @@ void TForm1::applySettings(const settings::Settings& values) {
     commands_->action(Command::Toolbar1)->setChecked(values.toolBar);
     commands_->action(Command::StatusBar2)->setChecked(values.statusBar);
 
-    outerPos_ = QPoint(values.window.left, values.window.top);
-    outerSize_ = QSize(values.window.width, values.window.height);
-    move(outerPos_);
-    resize(boundedOuterSize(QMargins()));
-    outerSizePending_ = true;
+    outer_.ask(QPoint(values.window.left, values.window.top),
+               QSize(values.window.width, values.window.height));
+    move(outer_.askedPos());
+    resize(outer_.unframedSize(primaryDesktopSize()));
 
     if (values.stayOnTop)
         setStayOnTop(true);
@@ -106,34 +77,12 @@ void TForm1::applySettings(const settings::Settings& values) {
     main_->setDisplayFont(font);
 }
 
-// NOTE: X11 window managers let a window grow far past the screen, and a window of 100000
-// pixels squared costs gigabytes of memory; the largest size is the whole desktop's, plus the
-// frame, as other platforms' window managers have it. Nor do they keep a window from being
-// smaller than its frame: Qt unmaps a window whose client area comes out empty, and the
-// program runs on unseen. The smallest size leaves the title bar with its buttons and a line
-// of client area. The place is used as it stands.
-QSize TForm1::boundedOuterSize(const QMargins& frame) const {
-    const QSize smallest(std::max(kSmallestOuterSize.width(), frame.left() + frame.right() + 1),
-                         std::max(kSmallestOuterSize.height(), frame.top() + frame.bottom() + 1));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return outerSize_.expandedTo(smallest);
-    const QSize desktop = screen->virtualSize();
-    return outerSize_
-        .boundedTo(QSize(desktop.width() + frame.left() + frame.right(),
-                         desktop.height() + frame.top() + frame.bottom()))
-        .expandedTo(smallest);
-}
-
 void TForm1::fitOuterSize() {
-    outerSizePending_ = false;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        return;
-    const QSize outer = boundedOuterSize(frame);
-    resize(outer.width() - frame.left() - frame.right(),
-           outer.height() - frame.top() - frame.bottom());
-    move(outerPos_);
+    if (const auto fit = outer_.fit(frame, primaryDesktopSize())) {
+        resize(fit->clientSize);
+        move(fit->pos);
+    }
 }
 
 settings::Settings TForm1::collectSettings() const {
@@ -146,7 +95,7 @@ settings::Settings TForm1::collectSettings() const {
     QRect outer = frameGeometry();
     // NOTE: a Wayland client learns no position of its own; the one read stays.
     if (!platformKnowsWindowPosition(QGuiApplication::platformName().toStdString()))
-        outer.moveTopLeft(outerPos_);
+        outer.moveTopLeft(outer_.askedPos());
     values.window = {outer.left(), outer.top(), outer.width(), outer.height()};
     values.stayOnTop = staysOnTop();
     values.toolBar = commands_->action(Command::Toolbar1)->isChecked();
