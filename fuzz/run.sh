@@ -10,8 +10,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source_dir="$(dirname "$here")"
 build_dir="${QUENMARK_FUZZ_BUILD_DIR:-$source_dir/build-fuzz}"
 
-CXX="${CXX:-clang++}" cmake -S "$source_dir" -B "$build_dir" -DQUENMARK_FUZZ=ON \
-    -DQUENMARK_BUILD_UI=OFF -DBUILD_TESTING=OFF -DQUENMARK_WERROR="${QUENMARK_WERROR:-OFF}" >/dev/null
+cmake -S "$source_dir" --preset fuzz -B "$build_dir" -DCMAKE_CXX_COMPILER="${CXX:-clang++}" \
+    -DQUENMARK_WERROR="${QUENMARK_WERROR:-OFF}" >/dev/null
 cmake --build "$build_dir" -j2
 
 mapfile -t targets < <(find "$build_dir" -type f -name '*_fuzz' -perm -u+x | sort)

@@ -184,11 +184,10 @@ check_sanitize() {
     # No suppressions: the suite runs clean with Qt uninstrumented, leak checking included.
     export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    echo "cmake -DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON in $asan_build"
+    echo "cmake --preset asan (-DQUENMARK_SANITIZE=ON -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON) in $asan_build"
     echo "ASAN_OPTIONS=$ASAN_OPTIONS"
     echo "UBSAN_OPTIONS=$UBSAN_OPTIONS"
-    cmake -S "$root" -B "$asan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMARK_SANITIZE=ON \
-        -DQUENMARK_BENCH=ON -DQUENMARK_WERROR=ON >/dev/null || return 1
+    cmake -S "$root" --preset asan -B "$asan_build" >/dev/null || return 1
     # The build runs test programs too (test discovery), under the same options.
     cmake --build "$asan_build" -j"$jobs" || return 1
     run_tests "$asan_build"

@@ -36,8 +36,8 @@ case "$mode" in
 run)
     # The program alone (its print module comes with it): the tests need packages "run" does
     # not install.
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-        -DQUENMARK_BUILD_UI=ON
+    # The presets (CMakePresets.json) say what each build holds, for this script and by hand.
+    cmake -S "$root" --preset run -B "$build"
     cmake --build "$build" -j"$jobs" --target quenmark
     exec "$build/src/ui/quenmark"
     ;;
@@ -45,8 +45,7 @@ test)
     # What decides the tests built is set here, so a cached OFF cannot thin out a test run.
     # Warnings fail this build and every build of the extra checks; a user's build leaves
     # them warnings, as a newer compiler may find new ones.
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-        -DQUENMARK_BUILD_UI=ON -DQUENMARK_WERROR=ON
+    cmake -S "$root" --preset test -B "$build"
     cmake --build "$build" -j"$jobs"
     # A skipped test is a failed one: CTest reports it as not run, and passes the run.
     log="$(mktemp)"
