@@ -21,7 +21,8 @@
 #   documented  the README's package commands as written, twice in fresh clones (elsewhere,
 #             later, another umask, time zone and locale): the two packages must be the same
 #             bytes, else diffoscope shows the difference; the build commands of
-#             docs/performance.md, in order, in a fresh clone
+#             docs/performance.md, in order, and CONTRIBUTING.md's format and static checks,
+#             each in a fresh clone
 # The sanitizer, fuzz and build type builds treat warnings as errors (QUENMARK_WERROR);
 # install, package and valgrind use the test command's build, which does too. The documented
 # commands run with the project's defaults, and a compiler warning in their output fails them.
@@ -320,6 +321,11 @@ check_documented() {
             status=1
         fi
     fi
+    echo "CONTRIBUTING.md \"Format and static checks\" in a fresh clone in $work/contributing"
+    mkdir -p "$work/contributing"
+    fresh_clone "$work/contributing/quenmark" &&
+        "$root/tools/doc-commands.sh" "$root/CONTRIBUTING.md" "Format and static checks" |
+        run_commands "$work/contributing/quenmark" "$work/contributing/log.txt" || status=1
     # The measurements themselves are left out: they take long and want a quiet machine.
     echo "docs/performance.md: its build commands, in order, in a fresh clone in $work/bench"
     mkdir -p "$work/bench"
