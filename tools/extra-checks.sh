@@ -45,6 +45,7 @@ fuzz_build="${QUENMARK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 build_types="${QUENMARK_BUILD_TYPES:-g++:Release clang++:None}"
 build_types_root="${QUENMARK_BUILD_TYPES_DIR:-$root/build-types}"
 app_id="$(sed -n 's/^QUENMARK_APP_ID:INTERNAL=//p' "$build/CMakeCache.txt")"
+readme="$(sed -n 's/^QUENMARK_README:INTERNAL=//p' "$build/CMakeCache.txt")"
 
 check_format() {
     "$root/tools/code-checks.sh" format
@@ -123,7 +124,7 @@ check_package() {
     expect '^ Recommends:.*xdg-utils' "$info" "the package does not recommend xdg-utils"
     for file in ./usr/bin/quenmark ./usr/share/applications/$app_id.desktop \
         ./usr/share/metainfo/$app_id.metainfo.xml \
-        ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/quenmark/readme.txt \
+        ./usr/share/icons/hicolor/scalable/apps/$app_id.svg ./usr/share/quenmark/$readme \
         ./usr/share/man/man1/quenmark.1.gz ./usr/share/doc/quenmark/copyright \
         ./usr/share/doc/quenmark/changelog.gz; do
         expect " $file\$" "$contents" "missing from the package: $file"

@@ -11,6 +11,7 @@ set -euo pipefail
 
 build="$(cd "$1" && pwd)"
 app_id="$(sed -n 's/^QUENMARK_APP_ID:INTERNAL=//p' "$build/CMakeCache.txt")"
+readme="$(sed -n 's/^QUENMARK_README:INTERNAL=//p' "$build/CMakeCache.txt")"
 work="$(mktemp -d /tmp/quenmark-install.XXXXXX)"
 prefix="$work/prefix"
 home="$work/home"
@@ -32,7 +33,7 @@ echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/quenmark share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
-    share/icons/hicolor/scalable/apps/$app_id.svg share/quenmark/readme.txt \
+    share/icons/hicolor/scalable/apps/$app_id.svg share/quenmark/$readme \
     share/man/man1/quenmark.1.gz share/doc/quenmark/copyright share/doc/quenmark/changelog.gz; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
