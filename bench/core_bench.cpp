@@ -14,6 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace quenmark::settings;
+using namespace quenmark::files;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace quenmark::settings;
+    using namespace quenmark::files;
     const Account account = currentAccount();
     std::cout << "private "
               << (account.privateGroup ? std::to_string(*account.privateGroup) : "none") << "\n"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 using quenmark::testing::TempFolderTest;
@@ -39,4 +39,4 @@ TEST_F(AtomicFileBoundTest, ALongFileIsReadToItsLastLineWithinTheBoundAndKeptWho
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -13,7 +13,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +99,4 @@ TEST_F(FolderRefusingNewFiles, AFullDiskLeavesTheOldFileWhole) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

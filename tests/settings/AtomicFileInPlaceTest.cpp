@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 using quenmark::testing::TempFolderTest;
@@ -183,4 +183,4 @@ TEST_F(AtomicFileInPlaceTest, KeepsThePermissionsWithoutTheSpecialBits) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

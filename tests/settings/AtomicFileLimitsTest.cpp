@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 // A disk with no free block: the file's own blocks take writes, nothing may grow it.
@@ -162,4 +162,4 @@ TEST_F(AtomicFileTest, AHugeSparseFileIsReadBoundedAndItsHolesSurviveARewrite) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

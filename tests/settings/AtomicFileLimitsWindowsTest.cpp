@@ -10,7 +10,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST_F(AtomicFileLimitsWindowsTest, AFlushTheSystemDoesNotConfirmIsReported) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

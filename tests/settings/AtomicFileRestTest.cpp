@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +99,4 @@ TEST_F(AtomicFileRestTest, AReadErrorInTheRestIsReportedOnceAndLeavesTheFileWhol
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

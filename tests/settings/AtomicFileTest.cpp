@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 TEST_F(AtomicFileTest, RewriteHandsOverTheOldBytesAndKeepsThePermissions) {
@@ -375,4 +375,4 @@ TEST_F(AtomicFileTest, AFolderThatRefusesNewFilesGetsTheFileWrittenInPlace) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 using quenmark::testing::TempFolderTest;
 
@@ -54,4 +54,4 @@ protected:
     mode_t savedMask_ = ::umask(022);
 };
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 using quenmark::testing::TempFolderTest;
@@ -193,4 +193,4 @@ TEST_F(AtomicFileWindowsTest, FileOnAnotherDriveIsReplacedThere) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -4,7 +4,7 @@
 #include "FileCalls.h"
 #include "testing/TempFolder.h"
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 class FileCallsTest : public testing::TempFolderTest {
 protected:
@@ -15,4 +15,4 @@ protected:
     FileCalls saved_ = fileCalls();
 };
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ TEST_F(FileDescriptorsTest, NoneStaysOpenAfterAReadOrARewrite) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,4 +145,4 @@ TEST_F(AccountDatabaseTest, WithoutHomeTheDatabasesHomeElseNoSettingsFile) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -13,7 +13,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST_F(FolderTrustWindowsTest, AFolderOfAnotherUserIsNotTrusted) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

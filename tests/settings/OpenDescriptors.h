@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // As the kernel lists them; the listing's own descriptor counts each time alike.
 inline std::size_t openDescriptors() {
@@ -25,4 +25,4 @@ inline std::string closingAll(const std::function<std::string()>& work) {
     return said;
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

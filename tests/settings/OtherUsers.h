@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 using as_nobody::nobodyGroup;
 using as_nobody::nobodyUser;
@@ -58,4 +58,4 @@ inline void handToNobody(const std::filesystem::path& path) {
     }
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

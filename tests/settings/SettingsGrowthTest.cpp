@@ -7,6 +7,8 @@
 #include <string>
 
 namespace quenmark::settings {
+// The settings file lives on the file-safety layer; its tests use that layer directly.
+using namespace files;
 namespace {
 
 TEST_F(SettingsFileTest, AFileOfAMebibyteOfOtherLinesReadsBackEachSaveAndDoesNotGrow) {

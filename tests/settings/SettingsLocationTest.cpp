@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 namespace quenmark::settings {
+// The settings file lives on the file-safety layer; its tests use that layer directly.
+using namespace files;
 namespace {
 
 using quenmark::testing::TempFolderTest;

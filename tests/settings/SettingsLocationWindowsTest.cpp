@@ -10,6 +10,8 @@
 #include <windows.h>
 
 namespace quenmark::settings {
+// The settings file lives on the file-safety layer; its tests use that layer directly.
+using namespace files;
 namespace {
 
 namespace fs = std::filesystem;

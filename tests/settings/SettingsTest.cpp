@@ -20,6 +20,8 @@
 #endif
 
 namespace quenmark::settings {
+// The settings file lives on the file-safety layer; its tests use that layer directly.
+using namespace files;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,4 +208,4 @@ TEST_F(TemporaryFilesWindowsTest, StaleTemporaryFilesOfOurOwnGoAtTheNextSave) {
 }
 
 } // namespace
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -120,10 +120,10 @@ TEST(LoadPrintService, RefusesModulesOthersCouldChangeAndNamesWhereItLooked) {
     if (::geteuid() == 0)
         ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 54321, 54321), 0);
     else
-        settings::replaceAccountForTests(settings::Account{54321, std::nullopt});
+        files::replaceAccountForTests(files::Account{54321, std::nullopt});
     EXPECT_EQ(loadError(theirs), QStringLiteral("Cannot load the print module ") + theirs +
                                      QStringLiteral(": ") + kOthers);
-    settings::replaceAccountForTests(std::nullopt);
+    files::replaceAccountForTests(std::nullopt);
 }
 
 // What is loaded is the file that was judged, whatever its name leads to by the time it loads:

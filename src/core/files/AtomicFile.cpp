@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -356,4 +356,4 @@ void replaceWholeFile(const fs::path& file, std::string_view content) {
     throw FileReplaceError(true, errno);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

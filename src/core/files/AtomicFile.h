@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // How much of a file is read: far above any settings file, and a bound on the memory a file
 // put in its place can take. A longer file is read up to its last line break within the bound,
@@ -87,4 +87,4 @@ private:
 // written in place.
 void replaceWholeFile(const std::filesystem::path& file, std::string_view content);
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -292,4 +292,4 @@ void rewriteFile(const fs::path& file, const std::function<std::string(std::stri
     throw FileWriteError(file);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

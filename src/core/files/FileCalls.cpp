@@ -7,7 +7,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 std::string randomNamePart() {
     std::uint64_t bits = 0;
@@ -30,4 +30,4 @@ FileCalls& fileCalls() {
     return calls;
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

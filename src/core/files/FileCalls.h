@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 struct FileCalls {
     ssize_t (*pread)(int fd, void* bytes, std::size_t count, off_t offset);
@@ -24,4 +24,4 @@ FileCalls& fileCalls();
 // 16 lowercase hexadecimal digits from the system's random source.
 std::string randomNamePart();
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

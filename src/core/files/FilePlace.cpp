@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
@@ -207,4 +207,4 @@ std::optional<FileDescriptor> openGuardedFile(const fs::path& file) {
     return walk.openFile(*place);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 class FileDescriptor {
 public:
@@ -52,4 +52,4 @@ std::optional<FilePlace> locateFile(const std::filesystem::path& file, bool crea
 // when any of it fails. What the descriptor reads is what was judged, whatever is renamed later.
 std::optional<FileDescriptor> openGuardedFile(const std::filesystem::path& file);
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,4 +30,4 @@ std::string message(const fs::path& file, WriteProblem problem) {
 FileWriteError::FileWriteError(const fs::path& file, WriteProblem problem)
     : std::runtime_error(message(file, problem)), file_(file), problem_(problem) {}
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -12,7 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 namespace {
 
@@ -194,4 +194,4 @@ bool isGuarded(const std::filesystem::path& path, const Account& account) {
     return item && isGuarded(*item, account);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

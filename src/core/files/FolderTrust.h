@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // Owner, group and mode bits, as the system reports them.
 struct Ownership {
@@ -56,4 +56,4 @@ std::optional<Examined> examine(int fd);
 // The same for what `path` names (links followed); false when it cannot be examined.
 bool isGuarded(const std::filesystem::path& path, const Account& account);
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -10,7 +10,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,4 +190,4 @@ bool isGuardedPath(const std::vector<StepJudgement>& steps) {
     return !steps.empty() && above == Reach::None;
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

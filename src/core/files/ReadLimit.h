@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // `bytes` holds up to kReadLimit + 1 bytes of a file's start. Past the bound, cuts them back
 // to the last line break within it, so that a line is never read in part; says whether the
@@ -17,4 +17,4 @@ inline bool cutAtReadLimit(std::string& bytes) {
     return true;
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

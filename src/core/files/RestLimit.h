@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // `piece` is the next piece of a file's rest past the read bound, `room` what kKeptRestLimit
 // leaves of the rest, and `more` whether the file goes on after the piece. Where the piece
@@ -19,4 +19,4 @@ inline bool cutAtRestLimit(std::string_view& piece, std::size_t room, bool more)
     return true;
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,4 +89,4 @@ void removeStaleTemporaries(const fs::path& target) {
     ::FindClose(search);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

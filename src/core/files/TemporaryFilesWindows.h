@@ -7,7 +7,7 @@
 #include <string_view>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 struct WindowsFileCalls {
     BOOL(WINAPI* replaceFile)
@@ -30,4 +30,4 @@ std::filesystem::path temporaryPath(const std::filesystem::path& target, std::ws
 // last written a day or more ago: the process that made a young one may be alive still.
 void removeStaleTemporaries(const std::filesystem::path& target);
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

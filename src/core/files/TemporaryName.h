@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 template <class Char>
 bool isTemporaryName(std::basic_string_view<Char> entry, std::basic_string_view<Char> target) {
@@ -30,4 +30,4 @@ bool isTemporaryName(std::basic_string_view<Char> entry, std::basic_string_view<
     return digits(pid) && digits(counter);
 }
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

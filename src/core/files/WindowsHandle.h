@@ -2,7 +2,7 @@
 // A Windows file handle closed when it goes out of scope.
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 class WindowsHandle {
 public:
@@ -38,4 +38,4 @@ private:
     HANDLE handle_;
 };
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

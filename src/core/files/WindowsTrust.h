@@ -4,7 +4,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace quenmark::settings {
+namespace quenmark::files {
 
 // Opens what the name points at itself, never what a reparse point there leads to, for
 // reading its attributes and its security; INVALID_HANDLE_VALUE when it cannot be opened.
@@ -39,4 +39,4 @@ bool isGuardedPath(const std::vector<StepJudgement>& steps);
 // True when the open file or folder belongs to the user this process runs as.
 bool isOwnedByUser(HANDLE handle);
 
-} // namespace quenmark::settings
+} // namespace quenmark::files

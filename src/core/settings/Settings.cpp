@@ -188,7 +188,7 @@ void storeSettings(IniFile& document, const Settings& settings) {
     IniFile stored = document;
     store(stored);
     const bool withinBound = std::all_of(std::begin(kKeys), std::end(kKeys), [&](const Key& key) {
-        return stored.lineEnd(kSettingsSection, key.name).value_or(0) <= kReadLimit;
+        return stored.lineEnd(kSettingsSection, key.name).value_or(0) <= files::kReadLimit;
     });
     if (!withinBound) {
         // Past the bound the next start would not read them: a section of our own at the start,
@@ -204,7 +204,7 @@ void storeSettings(IniFile& document, const Settings& settings) {
 
 Settings loadSettings(const fs::path& file) noexcept {
     try {
-        std::optional<std::string> bytes = readWholeFile(file);
+        std::optional<std::string> bytes = files::readWholeFile(file);
         return bytes ? readSettings(IniFile(std::move(*bytes))) : Settings{};
     } catch (...) {
         // Out of memory: the defaults will do.
@@ -213,7 +213,7 @@ Settings loadSettings(const fs::path& file) noexcept {
 }
 
 void saveSettings(const fs::path& file, const Settings& settings) {
-    rewriteFile(file, [&](std::string bytes) {
+    files::rewriteFile(file, [&](std::string bytes) {
         IniFile document(std::move(bytes));
         storeSettings(document, settings);
         return document.text();
@@ -221,7 +221,7 @@ void saveSettings(const fs::path& file, const Settings& settings) {
 }
 
 bool saveSettingsIfChanged(const fs::path& file, const Settings& settings) {
-    if (const std::optional<std::string> bytes = readWholeFile(file)) {
+    if (const std::optional<std::string> bytes = files::readWholeFile(file)) {
         IniFile stored(*bytes);
         storeSettings(stored, settings);
         if (stored.text() == *bytes)
@@ -229,7 +229,7 @@ bool saveSettingsIfChanged(const fs::path& file, const Settings& settings) {
     }
     std::error_code error;
     const std::uintmax_t size = fs::file_size(file, error);
-    if (!error && size > kReadLimit + kKeptRestLimit)
+    if (!error && size > files::kReadLimit + files::kKeptRestLimit)
         return false;
     saveSettings(file, settings);
     return true;

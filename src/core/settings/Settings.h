@@ -48,7 +48,7 @@ void storeSettings(IniFile& document, const Settings& settings);
 // Reading never fails: a missing, unreadable or garbled file gives the defaults.
 Settings loadSettings(const std::filesystem::path& file) noexcept;
 
-using SettingsWriteError = FileWriteError;
+using SettingsWriteError = files::FileWriteError;
 
 // Rewrites the file with the settings, keeping its other lines, through rewriteFile: a failed
 // save leaves the old file as it was, and a refused one throws SettingsWriteError ("Unable to

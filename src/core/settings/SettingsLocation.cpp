@@ -27,7 +27,7 @@ fs::path settingsFilePath(const fs::path& executableDir, const char* xdgConfigHo
     // Where others may write, another user could put a link in the file's place or swap the
     // file between start and exit: the settings go where only the user writes.
     if (!executableDir.empty() && !isSystemDirectory(executableDir) &&
-        isGuarded(executableDir, currentAccount()) &&
+        files::isGuarded(executableDir, files::currentAccount()) &&
         ::access(executableDir.c_str(), W_OK | X_OK) == 0)
         return executableDir / kSettingsFileName;
     // Relative values would make the place depend on the current directory.

@@ -66,7 +66,8 @@ bool isSystemDirectory(const fs::path& directory) {
 fs::path settingsFilePath(const fs::path& executableDir, const fs::path& appData) {
     // A folder others may change (one made right under C:\, say, where every signed-in user
     // may modify what is made) holds no settings; judged before anything is made there.
-    const bool guarded = !executableDir.empty() && isGuarded(executableDir, currentAccount());
+    const bool guarded =
+        !executableDir.empty() && files::isGuarded(executableDir, files::currentAccount());
     if (guarded && !isSystemDirectory(executableDir) && canCreateFileIn(executableDir))
         return executableDir / kSettingsFileName;
     if (appData.is_absolute())

@@ -32,7 +32,7 @@ std::function<void()>& beforeLoad() {
 #ifdef Q_OS_UNIX
 // The instance of the module open as `fd`, loaded through that descriptor so that what was
 // judged is what runs, whatever is renamed meanwhile. Throws when it cannot be loaded.
-QObject* loadJudged(settings::FileDescriptor fd, const QString& path) {
+QObject* loadJudged(files::FileDescriptor fd, const QString& path) {
     if (beforeLoad())
         beforeLoad()();
     QString name = QStringLiteral("/proc/self/fd/%1").arg(fd.get());
@@ -63,7 +63,7 @@ QObject* loadModule(const QString& path) {
     if (!QFileInfo::exists(path))
         refuse(path, QStringLiteral("there is no such file"));
 #ifdef Q_OS_UNIX
-    std::optional<settings::FileDescriptor> judged = settings::openGuardedFile(
+    std::optional<files::FileDescriptor> judged = files::openGuardedFile(
         std::filesystem::path(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString()));
     if (!judged)
         refuse(path,

@@ -101,9 +101,9 @@ void TForm1::Save1Click() {
 #ifdef Q_OS_UNIX
     // A link in the name's place is followed only where no other user could have put it.
     try {
-        settings::replaceWholeFile(QFile::encodeName(*chosen).toStdString(),
-                                   std::string_view(rtf.constData(), rtf.size()));
-    } catch (const settings::FileReplaceError& error) {
+        files::replaceWholeFile(QFile::encodeName(*chosen).toStdString(),
+                                std::string_view(rtf.constData(), rtf.size()));
+    } catch (const files::FileReplaceError& error) {
         if (!error.created())
             throw UserError(QStringLiteral("Cannot create file ") + *chosen);
         throw UserError(QStringLiteral("Cannot write file %1: %2")
