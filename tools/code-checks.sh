@@ -77,7 +77,9 @@ import json, sys
 root = sys.argv[1] + "/"
 for entry in json.load(open(sys.argv[2])):
     f = entry["file"]
-    if f.startswith(root) and f[len(root):].split("/")[0] in ("src", "tests", "bench", "fuzz"):
+    # The layer probes fail to compile on purpose.
+    if f.startswith(root) and f[len(root):].split("/")[0] in ("src", "tests", "bench", "fuzz") \
+            and not f[len(root):].startswith("tests/layers/"):
         print(f)' "$root" "$build/compile_commands.json" | sort -u)
     [ "${#files[@]}" -gt 0 ] || { echo "no sources of ours in $build/compile_commands.json" >&2; exit 2; }
     printf '%s\n' "${files[@]}" |
