@@ -2,7 +2,7 @@
 
 #include "BookText.h"
 #include "LayoutLimit.h"
-#include "RunTool.h"
+#include "testing/RunTool.h"
 #include "testing/BookQtText.h"
 
 #include <QApplication>
