@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <sstream>
 
 using namespace quenmark;
 using namespace quenmark::ui;
@@ -291,11 +290,9 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
         form->move(40, 50);
         form->resize(320, 240);
     }
-    std::ifstream in(settingsFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Color=3368601"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Tool Bar=0"), std::string::npos) << text.str();
+    const std::string text = savedSettings();
+    EXPECT_NE(text.find("Color=3368601"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tool Bar=0"), std::string::npos) << text;
 
     auto again = makeForm();
     const auto values = again->collectSettings();
@@ -306,8 +303,8 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
 }
 
 TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
-    std::ofstream(settingsFile) << "[Quenmark]\nBold=1\nItalic=1\nFont Name=\nFont Size=24\n"
-                                   "Stay on Top=0\nStatus Bar=0\nLeft=-5000\nTop=-5000\n";
+    storeSettings("Bold=1\nItalic=1\nFont Name=\nFont Size=24\n"
+                  "Stay on Top=0\nStatus Bar=0\nLeft=-5000\nTop=-5000\n");
     auto form = makeForm();
     const QFont font = form->display().displayFont();
     EXPECT_TRUE(font.bold());
@@ -342,7 +339,7 @@ TEST_F(MainWindowTest, FontSizesFollowTheHeightFormulaAtTheEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        std::ofstream(settingsFile) << "[Quenmark]\nFont Size=" << c.size << "\n";
+        storeSettings(std::string("Font Size=") + c.size + "\n");
         auto form = makeForm();
         ASSERT_EQ(form->screenDpi(), 96);
         const QFont font = form->display().displayFont();
@@ -379,7 +376,7 @@ TEST_F(MainWindowTest, ASizePastTheDesktopIsBoundedToItAndThePlaceIsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        std::ofstream(settingsFile) << "[Quenmark]\n" << c.settings;
+        storeSettings(c.settings);
         {
             auto form = makeForm();
             form->show();
