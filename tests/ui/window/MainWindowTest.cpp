@@ -53,6 +53,9 @@ protected:
         quenmark::ui::testing::pressKey(form, key, modifiers, {}, autoRepeat);
     }
 
+    static qsizetype wholeBookLineCount() {
+        return static_cast<qsizetype>(book::wholeBookLines().size());
+    }
     static std::string shown(TForm1& form) { return form.display().plainText().toStdString(); }
     static std::string verseText(int chapter, int verse) {
         return quenmark::testing::decodedLine(book::verseDisplayLine(chapter, verse)).toStdString();
@@ -168,7 +171,8 @@ TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
 TEST_F(MainWindowTest, StartUpDrawsTheVerseFromTheSeededGenerator) {
     // Seeding with a fixed clock value: the first verse follows the generator exactly.
     TForm1 form(quenmark::ui::testing::testOptions(settingsFile, dialogs)); // as if seeded with 1
-    EXPECT_EQ(form.reader().position(), (reader::Position{1, 1}));          // worked out by hand
+    // Worked out by hand: the draws 130 and 10982, chapter 130 % 3, verse 10982 % its verses.
+    EXPECT_EQ(form.reader().position(), (reader::Position{1, 10982 % book::verseCount(1)}));
 }
 
 TEST_F(MainWindowTest, StartUpOpensOnAnotherVerseInAnotherSecond) {
@@ -250,7 +254,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     press(*form, Qt::Key_S);
     EXPECT_EQ(form->reader().position(), (reader::Position{2, 3}));
     press(*form, Qt::Key_A);
-    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), wholeBookLineCount());
 
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->windowMenu().systemCommand(kShowMenuCommand));
@@ -605,7 +609,7 @@ TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
     tap(Qt::Key_A);
     EXPECT_EQ(openTitle(), "");
     EXPECT_EQ(bar.highlighted(), -1);
-    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), wholeBookLineCount());
 
     // With the bar hidden, the keyboard cannot reach it.
     form->commands().action(Command::HideMenu)->trigger();
