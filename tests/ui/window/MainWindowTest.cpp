@@ -9,6 +9,7 @@
 #include "WindowMenu.h"
 #include "WrappingMenuBar.h"
 #include "testing/BookQtText.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/WindowTest.h"
 
 #include <QAccessible>
@@ -23,7 +24,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
@@ -411,10 +411,12 @@ TEST_F(MainWindowTest, NoShortcutWhileAModalDialogIsOpen) {
     auto form = makeForm();
     form->reader().setPosition({0, 0});
     QDialog modal(form.get());
-    QTimer::singleShot(0, &modal, [&] {
+    ui::testing::DialogAnswerer answerer;
+    answerer.whenOpen<QDialog>([&](QDialog& open) {
+        EXPECT_EQ(&open, &modal);
         press(*form, Qt::Key_N);
         press(*form, Qt::Key_Home);
-        modal.reject();
+        open.reject();
     });
     modal.exec();
     EXPECT_EQ(form->reader().position(), (reader::Position{0, 0}));
