@@ -3,10 +3,74 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace quenmark::book;
 
-TEST(BookText, ChaptersHoldTheirVersesAndTrailingLines) {
+// Whatever text the build embeds: a chapter's verses are its lines numbered 1, 2, ... from the
+// top, and its later lines are trailing lines, reached by the same index.
+TEST(BookText, EachChapterCountsItsNumberedLinesAsVerses) {
+    for (int chapter = 0; chapter < kChapterCount; ++chapter) {
+        const auto lines = chapterLines(chapter);
+        int numbered = 0;
+        while (numbered < static_cast<int>(lines.size()) &&
+               lines[numbered].starts_with(std::to_string(numbered + 1) + ". "))
+            ++numbered;
+        EXPECT_EQ(verseCount(chapter), numbered) << chapter;
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            EXPECT_EQ(verseLine(chapter, static_cast<int>(n)), lines[n]) << chapter << "," << n;
+    }
+}
+
+TEST(BookText, IndicesOutsideAListGiveTheEmptyText) {
+    std::vector<std::pair<int, int>> outside{{3, 0}, {-1, 0}};
+    for (int chapter = 0; chapter < kChapterCount; ++chapter) {
+        outside.emplace_back(chapter, -1);
+        outside.emplace_back(chapter, static_cast<int>(chapterLines(chapter).size()));
+    }
+    for (auto [chapter, verse] : outside)
+        EXPECT_EQ(verseLine(chapter, verse), "") << chapter << "," << verse;
+}
+
+TEST(BookText, DisplayLineJoinsNumeralAndVerseWithoutBlank) {
+    EXPECT_EQ(verseDisplayLine(0, 0).substr(0, 5), "I,1. ");
+    EXPECT_EQ(verseDisplayLine(1, 4).substr(0, 5), "II,5.");
+    const std::string last = "III," + std::to_string(verseCount(2)) + ". ";
+    EXPECT_EQ(verseDisplayLine(2, verseCount(2) - 1).substr(0, last.size()), last);
+    EXPECT_EQ(verseDisplayLine(1, 4), std::string("II,") + std::string(verseLine(1, 4)));
+}
+
+// The heading, then each chapter after an empty line and its title, line for line.
+TEST(BookText, WholeBookIsComposedInOrder) {
+    const auto& lines = wholeBookLines();
+    const auto heading = headingLines();
+    std::vector<std::string_view> expected(heading.begin(), heading.end());
+    const char* const titles[kChapterCount] = {"Chapter One", "Chapter Two", "Chapter Three"};
+    for (int chapter = 0; chapter < kChapterCount; ++chapter) {
+        expected.emplace_back("");
+        expected.emplace_back(titles[chapter]);
+        const auto text = chapterLines(chapter);
+        expected.insert(expected.end(), text.begin(), text.end());
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(BookText, CommentaryHasItsShape) {
+    const auto lines = commentaryLines();
+    ASSERT_EQ(lines.size(), 15u);
+    for (std::size_t n : {2u, 4u, 10u, 12u, 14u})
+        EXPECT_TRUE(lines[n - 1].empty()) << n;
+    for (std::size_t n : {3u, 5u, 6u, 7u, 8u, 9u, 11u, 13u}) {
+        EXPECT_FALSE(lines[n - 1].empty()) << n;
+        EXPECT_LE(lines[n - 1].size(), 95u) << n;
+    }
+}
+
+#if QUENMARK_SHIPPED_BOOK
+TEST(ShippedBook, ChaptersHoldTheirVersesAndTrailingLines) {
     EXPECT_EQ(verseCount(0), 66);
     EXPECT_EQ(verseCount(1), 79);
     EXPECT_EQ(verseCount(2), 75);
@@ -18,19 +82,7 @@ TEST(BookText, ChaptersHoldTheirVersesAndTrailingLines) {
     EXPECT_EQ(verseLine(2, 76), " ");
 }
 
-TEST(BookText, IndicesOutsideAListGiveTheEmptyText) {
-    for (auto [chapter, verse] : {std::pair{0, -1}, {0, 69}, {1, 79}, {2, 77}, {3, 0}, {-1, 0}})
-        EXPECT_EQ(verseLine(chapter, verse), "") << chapter << "," << verse;
-}
-
-TEST(BookText, DisplayLineJoinsNumeralAndVerseWithoutBlank) {
-    EXPECT_EQ(verseDisplayLine(0, 0).substr(0, 5), "I,1. ");
-    EXPECT_EQ(verseDisplayLine(1, 4).substr(0, 5), "II,5.");
-    EXPECT_EQ(verseDisplayLine(2, 74).substr(0, 8), "III,75. ");
-    EXPECT_EQ(verseDisplayLine(1, 4), std::string("II,") + std::string(verseLine(1, 4)));
-}
-
-TEST(BookText, WholeBookIsComposedInOrder) {
+TEST(ShippedBook, WholeBookIsComposedInOrder) {
     const auto& lines = wholeBookLines();
     ASSERT_EQ(lines.size(), 234u);
     EXPECT_EQ(lines[3], "");
@@ -50,18 +102,6 @@ TEST(BookText, WholeBookIsComposedInOrder) {
     EXPECT_EQ(lines[233], " ");
 }
 
-TEST(BookText, CommentaryHasItsShape) {
-    const auto lines = commentaryLines();
-    ASSERT_EQ(lines.size(), 15u);
-    for (std::size_t n : {2u, 4u, 10u, 12u, 14u})
-        EXPECT_TRUE(lines[n - 1].empty()) << n;
-    for (std::size_t n : {3u, 5u, 6u, 7u, 8u, 9u, 11u, 13u}) {
-        EXPECT_FALSE(lines[n - 1].empty()) << n;
-        EXPECT_LE(lines[n - 1].size(), 95u) << n;
-    }
-}
-
-#if QUENMARK_SHIPPED_BOOK
 // The figures that the shipped text is written to.
 TEST(ShippedBook, ReproducesItsFigures) {
     const auto& lines = wholeBookLines();

@@ -1,4 +1,5 @@
 // The build refuses a broken text with a message naming file, line and fault.
+#include "BookText.h"
 #include "Windows1252.h"
 #include "testing/TempFolder.h"
 
@@ -67,6 +68,14 @@ Edit replaceFirst(std::string from, std::string to) {
     };
 }
 
+// Figures of the configured text, which the build embedded: the tool's messages name them.
+std::string verseCountOf(int chapter) {
+    return std::to_string(quenmark::book::verseCount(chapter));
+}
+std::size_t lineCountOf(int chapter) {
+    return quenmark::book::chapterLines(chapter).size();
+}
+
 // The last `count` bytes replaced.
 Edit replaceEnd(std::size_t count, std::string to) {
     return [count, to = std::move(to)](const std::string& text) {
@@ -74,7 +83,7 @@ Edit replaceEnd(std::size_t count, std::string to) {
     };
 }
 
-// Each SetUp puts the shipped text back into the test's folder.
+// Each SetUp puts the configured text back into the test's folder.
 class BookTool : public quenmark::testing::TempFolderTest {
 protected:
     void SetUp() override {
@@ -115,15 +124,19 @@ TEST_F(BookTool, NamesFileLineAndFault) {
         {"ch3.txt", replaceFirst("\n2. ", "\n2. \x81"),
          "ch3.txt:2: byte 0x81 at column 4 is not Windows-1252"},
         {"ch3.txt", replaceFirst("\n2. ", "\n2. \t"), "ch3.txt:2: byte 0x09"},
-        {"ch2.txt", replaceFirst("\n79. ", "\n"), "ch2.txt:79: verse number out of sequence"},
+        {"ch2.txt", replaceFirst("\n" + verseCountOf(1) + ". ", "\n"),
+         "ch2.txt:" + verseCountOf(1) + ": verse number out of sequence"},
         {"ch2.txt", [](const std::string&) { return std::string(); },
          "ch2.txt:1: the chapter holds no verse"},
         {"ch1.txt", [](const std::string&) { return std::string("\n \n \n"); },
          "ch1.txt:1: the chapter holds no verse"},
         {"ch3.txt", emptyFirstVerse, "ch3.txt:1: verse 1 has no text"},
         // The second of the lines after the verses: " " in both.
-        {"ch1.txt", replaceEnd(4, "x\n \n"), "ch1.txt:68: expected a line holding a single blank"},
-        {"ch3.txt", replaceEnd(2, "\n"), "ch3.txt:77: expected a line holding a single blank"},
+        {"ch1.txt", replaceEnd(4, "x\n \n"),
+         "ch1.txt:" + std::to_string(lineCountOf(0) - 1) +
+             ": expected a line holding a single blank"},
+        {"ch3.txt", replaceEnd(2, "\n"),
+         "ch3.txt:" + std::to_string(lineCountOf(2)) + ": expected a line holding a single blank"},
         {"comment.txt", replaceFirst("\n\n", "\nnot empty\n"),
          "comment.txt:2: this commentary line must be empty"},
         {"heading.txt", replaceFirst("[", "("),
@@ -172,18 +185,24 @@ TEST_F(BookTool, RefusesAWrongLineCount) {
     spill(dir / "ch1.txt", text + "extra line\n");
     const auto result = runBookgen(dir);
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.output.find("ch1.txt:70: holds 70 lines, expected 69"), std::string::npos)
+    const std::string lines = std::to_string(lineCountOf(0) + 1);
+    EXPECT_NE(result.output.find("ch1.txt:" + lines + ": holds " + lines + " lines, expected " +
+                                 std::to_string(lineCountOf(0))),
+              std::string::npos)
         << result.output;
 }
 
 TEST_F(BookTool, CountsTheVersesEachChapterHolds) {
     const std::string text = slurp(dir / "ch2.txt");
-    const auto lastVerse = text.find("\n79. ");
+    const auto lastVerse = text.find("\n" + verseCountOf(1) + ". ");
     ASSERT_NE(lastVerse, std::string::npos);
     spill(dir / "ch2.txt", text.substr(0, lastVerse + 1));
     const auto result = runBookgen(dir);
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(slurp(dir / "out.cpp").find("kVerseCounts{66, 78, 75}"), std::string::npos);
+    const std::string counts = "kVerseCounts{" + verseCountOf(0) + ", " +
+                               std::to_string(quenmark::book::verseCount(1) - 1) + ", " +
+                               verseCountOf(2) + "}";
+    EXPECT_NE(slurp(dir / "out.cpp").find(counts), std::string::npos) << counts;
 }
 
 TEST_F(BookTool, RefusesAMissingFile) {

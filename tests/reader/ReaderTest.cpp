@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using namespace quenmark;
 using namespace quenmark::reader;
@@ -31,13 +32,21 @@ TEST_F(ReaderTest, StepsAcrossChaptersAndWrapsRound) {
         Position from;
         bool forward;
         Position to;
-        const char* shows;
+        std::string shows;
+    };
+    const auto last = [](int chapter) { return book::verseCount(chapter) - 1; };
+    const auto lastShown = [](const char* numeral, int chapter) {
+        return numeral + std::string(",") + std::to_string(book::verseCount(chapter)) + ". ";
     };
     const Case cases[] = {
-        {{0, 65}, true, {1, 0}, "II,1. "},    {{1, 78}, true, {2, 0}, "III,1. "},
-        {{2, 74}, true, {0, 0}, "I,1. "},     {{0, 4}, true, {0, 5}, "I,6. "},
-        {{0, 0}, false, {2, 74}, "III,75. "}, {{1, 0}, false, {0, 65}, "I,66. "},
-        {{2, 0}, false, {1, 78}, "II,79. "},  {{1, 5}, false, {1, 4}, "II,5. "},
+        {{0, last(0)}, true, {1, 0}, "II,1. "},
+        {{1, last(1)}, true, {2, 0}, "III,1. "},
+        {{2, last(2)}, true, {0, 0}, "I,1. "},
+        {{0, 4}, true, {0, 5}, "I,6. "},
+        {{0, 0}, false, {2, last(2)}, lastShown("III", 2)},
+        {{1, 0}, false, {0, last(0)}, lastShown("I", 0)},
+        {{2, 0}, false, {1, last(1)}, lastShown("II", 1)},
+        {{1, 5}, false, {1, 4}, "II,5. "},
     };
     for (const auto& c : cases) {
         reader.setPosition(c.from);
@@ -46,7 +55,7 @@ TEST_F(ReaderTest, StepsAcrossChaptersAndWrapsRound) {
         else
             reader.previousVerse();
         EXPECT_EQ(reader.position(), c.to) << c.shows;
-        EXPECT_EQ(prefix(std::string_view(c.shows).size()), c.shows);
+        EXPECT_EQ(prefix(c.shows.size()), c.shows);
         EXPECT_EQ(display.placement.caret, CaretAt::End);
     }
 }
@@ -54,7 +63,7 @@ TEST_F(ReaderTest, StepsAcrossChaptersAndWrapsRound) {
 TEST_F(ReaderTest, FirstAndLastVerse) {
     at(1, 10);
     reader.lastVerse();
-    EXPECT_EQ(reader.position(), (Position{2, 74}));
+    EXPECT_EQ(reader.position(), (Position{2, book::verseCount(2) - 1}));
     reader.firstVerse();
     EXPECT_EQ(reader.position(), (Position{0, 0}));
     EXPECT_EQ(shown(), book::verseDisplayLine(0, 0));
@@ -80,17 +89,25 @@ TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
 }
 
 TEST_F(ReaderTest, RandomVerseTakesChapterThenVerseFromTwoDraws) {
-    // Worked out by hand from the sequence: chapter = draw % 3, verse = draw % its verses.
+    // The two draws after each seed, worked out by hand from the sequence: chapter = first draw
+    // % 3, verse = second draw % its verses.
     const struct {
         std::uint32_t seed;
-        Position position;
+        int chapterDraw;
+        int verseDraw;
     } cases[] = {
-        {0u, {1, 51}}, {1u, {1, 1}}, {7u, {2, 57}}, {1765000000u, {1, 12}}, {0xFFFFFFFFu, {0, 2}},
+        {0u, 346, 130},
+        {1u, 130, 10982},
+        {7u, 31604, 10557},
+        {1765000000u, 31306, 2777},
+        {0xFFFFFFFFu, 561, 22046},
     };
     for (const auto& c : cases) {
         reader.random().seed(c.seed);
         reader.randomVerse();
-        EXPECT_EQ(reader.position(), c.position) << c.seed;
+        const int chapter = c.chapterDraw % 3;
+        EXPECT_EQ(reader.position(), (Position{chapter, c.verseDraw % book::verseCount(chapter)}))
+            << c.seed;
     }
 }
 

@@ -2,7 +2,7 @@
 // What the atomic write's tests share: the rewrite's message and the fixture that puts the
 // file calls and the umask back.
 #include "AtomicFile.h"
-#include "FileCalls.h"
+#include "FileCallsTest.h"
 #include "testing/TempFolder.h"
 
 #include <functional>
@@ -43,14 +43,12 @@ inline mode_t modeOf(const fs::path& path) {
     return info.st_mode & 07777;
 }
 
-class AtomicFileTest : public TempFolderTest {
+class AtomicFileTest : public FileCallsTest {
 protected:
     void TearDown() override {
-        fileCalls() = saved_;
         ::umask(savedMask_);
-        TempFolderTest::TearDown();
+        FileCallsTest::TearDown();
     }
-    FileCalls saved_ = fileCalls();
     mode_t savedMask_ = ::umask(022);
 };
 

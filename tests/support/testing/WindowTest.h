@@ -39,8 +39,11 @@ protected:
 
     // Writes the settings file with these lines of the program's section.
     void storeSettings(const std::string& lines) const {
-        std::ofstream(settingsFile) << "[Quenmark]\n" << lines;
+        storeSettingsText("[Quenmark]\n" + lines);
     }
+
+    // Writes the settings file as given, other programs' sections and all.
+    void storeSettingsText(const std::string& text) const { std::ofstream(settingsFile) << text; }
 
     std::string savedSettings() const {
         std::ifstream in(settingsFile);

@@ -3,14 +3,13 @@
 #include "CommandSet.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/WindowTest.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,20 +25,16 @@ protected:
     // that was shown, or null if none was.
     TAboutBox* showAbout(TForm1& form) {
         TAboutBox* shown = nullptr;
-        QTimer::singleShot(0, &form, [&shown] {
-            shown = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
-            if (shown == nullptr) {
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            if (auto* copyright = shown->findChild<QLabel*>("Copyright"))
+        ui::testing::DialogAnswerer answerer;
+        answerer.whenOpen<TAboutBox>([&shown](TAboutBox& box) {
+            shown = &box;
+            if (auto* copyright = box.findChild<QLabel*>("Copyright"))
                 QTest::mouseClick(copyright, Qt::LeftButton);
-            if (auto* ok = shown->findChild<QPushButton*>("OKButton"))
+            if (auto* ok = box.findChild<QPushButton*>("OKButton"))
                 ok->click();
-            if (shown->isVisible()) {
+            if (box.isVisible()) {
                 ADD_FAILURE() << "OK did not close the About box";
-                shown->done(-1);
+                box.done(-1);
             }
         });
         form.commands().action(Command::About1)->trigger();

@@ -4,16 +4,16 @@
 #include "DisplayArea.h"
 #include "QtUserDialogs.h"
 #include "Unit1.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/WindowTest.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -33,15 +33,13 @@ struct RealFontDialog : ui::testing::FakeDialogs {
 class FontSizeFieldTest : public ui::testing::WindowTest {
 protected:
     // Types into the size field of the font dialog, once it is up, and confirms it.
-    void typeSizeWhenOpen(const QString& typed) {
-        QTimer::singleShot(0, [this, typed] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr) << "no font dialog";
-            QLineEdit* field = sizeField(*dialog);
-            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("ok"));
+    void typeSizeWhenOpen(ui::testing::DialogAnswerer& answerer, const QString& typed) {
+        answerer.whenOpen<QDialog>([this, typed](QDialog& dialog) {
+            QLineEdit* field = sizeField(dialog);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("ok"));
             if (field == nullptr || ok == nullptr) {
                 ADD_FAILURE() << "no size field or OK button";
-                dialog->reject();
+                dialog.reject();
                 return;
             }
             field->clear();
@@ -90,8 +88,11 @@ TEST_F(FontSizeFieldTest, EverySizeTheSettingsFileHoldsCanBeTypedAndIsKept) {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         fieldText.clear();
-        typeSizeWhenOpen(QString::fromLatin1(c.typed));
-        form->commands().action(Command::Font1)->trigger();
+        {
+            ui::testing::DialogAnswerer answerer;
+            typeSizeWhenOpen(answerer, QString::fromLatin1(c.typed));
+            form->commands().action(Command::Font1)->trigger();
+        }
         EXPECT_EQ(fieldText.toStdString(), c.shown);
 
         DisplayArea& display = form->display();

@@ -165,7 +165,8 @@ TEST_F(DocumentCommandsTest, WholeBookAtTheTopAndCommentaryWithTheCaretAtItsEnd)
     display().scrollCaretIntoView();
     run(Command::All1);
     EXPECT_EQ(shown(), crlfText(wholeBook()));
-    EXPECT_EQ(wholeBook().size(), 234);
+    EXPECT_EQ(shown().count(QStringLiteral("\r\n")),
+              static_cast<qsizetype>(book::wholeBookLines().size()));
     EXPECT_EQ(display().caret(), 0);
     EXPECT_EQ(display().selectionLength(), 0);
     EXPECT_EQ(display().verticalScrollBar()->value(), 0);

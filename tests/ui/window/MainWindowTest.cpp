@@ -9,6 +9,7 @@
 #include "WindowMenu.h"
 #include "WrappingMenuBar.h"
 #include "testing/BookQtText.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/WindowTest.h"
 
 #include <QAccessible>
@@ -23,7 +24,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <sstream>
 
 using namespace quenmark;
 using namespace quenmark::ui;
@@ -54,6 +53,9 @@ protected:
         quenmark::ui::testing::pressKey(form, key, modifiers, {}, autoRepeat);
     }
 
+    static qsizetype wholeBookLineCount() {
+        return static_cast<qsizetype>(book::wholeBookLines().size());
+    }
     static std::string shown(TForm1& form) { return form.display().plainText().toStdString(); }
     static std::string verseText(int chapter, int verse) {
         return quenmark::testing::decodedLine(book::verseDisplayLine(chapter, verse)).toStdString();
@@ -169,7 +171,8 @@ TEST_F(MainWindowTest, FirstRunShowsARandomVerseWithTheDefaultLook) {
 TEST_F(MainWindowTest, StartUpDrawsTheVerseFromTheSeededGenerator) {
     // Seeding with a fixed clock value: the first verse follows the generator exactly.
     TForm1 form(quenmark::ui::testing::testOptions(settingsFile, dialogs)); // as if seeded with 1
-    EXPECT_EQ(form.reader().position(), (reader::Position{1, 1}));          // worked out by hand
+    // Worked out by hand: the draws 130 and 10982, chapter 130 % 3, verse 10982 % its verses.
+    EXPECT_EQ(form.reader().position(), (reader::Position{1, 10982 % book::verseCount(1)}));
 }
 
 TEST_F(MainWindowTest, StartUpOpensOnAnotherVerseInAnotherSecond) {
@@ -251,7 +254,7 @@ TEST_F(MainWindowTest, ShortcutsWorkWithTheMenuBarHidden) {
     press(*form, Qt::Key_S);
     EXPECT_EQ(form->reader().position(), (reader::Position{2, 3}));
     press(*form, Qt::Key_A);
-    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), wholeBookLineCount());
 
     // "Show Menu" brings the bar back and checks itself again.
     EXPECT_TRUE(form->windowMenu().systemCommand(kShowMenuCommand));
@@ -291,11 +294,9 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
         form->move(40, 50);
         form->resize(320, 240);
     }
-    std::ifstream in(settingsFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Color=3368601"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Tool Bar=0"), std::string::npos) << text.str();
+    const std::string text = savedSettings();
+    EXPECT_NE(text.find("Color=3368601"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tool Bar=0"), std::string::npos) << text;
 
     auto again = makeForm();
     const auto values = again->collectSettings();
@@ -306,8 +307,8 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsAndASecondStartShowsThem) {
 }
 
 TEST_F(MainWindowTest, AStoredLookIsAppliedBoldAndItalicLast) {
-    std::ofstream(settingsFile) << "[Quenmark]\nBold=1\nItalic=1\nFont Name=\nFont Size=24\n"
-                                   "Stay on Top=0\nStatus Bar=0\nLeft=-5000\nTop=-5000\n";
+    storeSettings("Bold=1\nItalic=1\nFont Name=\nFont Size=24\n"
+                  "Stay on Top=0\nStatus Bar=0\nLeft=-5000\nTop=-5000\n");
     auto form = makeForm();
     const QFont font = form->display().displayFont();
     EXPECT_TRUE(font.bold());
@@ -342,7 +343,7 @@ TEST_F(MainWindowTest, FontSizesFollowTheHeightFormulaAtTheEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        std::ofstream(settingsFile) << "[Quenmark]\nFont Size=" << c.size << "\n";
+        storeSettings(std::string("Font Size=") + c.size + "\n");
         auto form = makeForm();
         ASSERT_EQ(form->screenDpi(), 96);
         const QFont font = form->display().displayFont();
@@ -379,7 +380,7 @@ TEST_F(MainWindowTest, ASizePastTheDesktopIsBoundedToItAndThePlaceIsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        std::ofstream(settingsFile) << "[Quenmark]\n" << c.settings;
+        storeSettings(c.settings);
         {
             auto form = makeForm();
             form->show();
@@ -410,10 +411,12 @@ TEST_F(MainWindowTest, NoShortcutWhileAModalDialogIsOpen) {
     auto form = makeForm();
     form->reader().setPosition({0, 0});
     QDialog modal(form.get());
-    QTimer::singleShot(0, &modal, [&] {
+    ui::testing::DialogAnswerer answerer;
+    answerer.whenOpen<QDialog>([&](QDialog& open) {
+        EXPECT_EQ(&open, &modal);
         press(*form, Qt::Key_N);
         press(*form, Qt::Key_Home);
-        modal.reject();
+        open.reject();
     });
     modal.exec();
     EXPECT_EQ(form->reader().position(), (reader::Position{0, 0}));
@@ -608,7 +611,7 @@ TEST_F(MainWindowTest, TheKeyboardWorksTheMenuBarAndShowsWhereItIs) {
     tap(Qt::Key_A);
     EXPECT_EQ(openTitle(), "");
     EXPECT_EQ(bar.highlighted(), -1);
-    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), 234);
+    EXPECT_EQ(form->display().plainText().count(QStringLiteral("\r\n")), wholeBookLineCount());
 
     // With the bar hidden, the keyboard cannot reach it.
     form->commands().action(Command::HideMenu)->trigger();

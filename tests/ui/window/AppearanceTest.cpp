@@ -4,6 +4,8 @@
 #include "QtUserDialogs.h"
 #include "Settings.h"
 #include "Unit1.h"
+#include "testing/DialogAnswerer.h"
+#include "testing/ScopedEnv.h"
 #include "testing/WindowTest.h"
 
 #include <QAction>
@@ -19,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <fstream>
@@ -265,32 +266,26 @@ TEST_F(AppearanceTest, StayOnTopAndTheBarsToggleTheirCheckMarksAndActAtOnce) {
 
 TEST(ColourDialogCustomColours, LastForTheRunAndStayOutOfQtsOwnSettingsFile) {
     QTemporaryDir config;
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const quenmark::testing::ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
 
     QWidget window;
     QtUserDialogs real(&window);
     QColorDialog::setCustomColor(3, Qt::darkCyan); // what "Add to Custom Colors" does
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
+    ui::testing::DialogAnswerer answerer;
+    answerer.whenOpen<QColorDialog>([](QColorDialog& dialog) { dialog.close(); });
     EXPECT_EQ(real.chooseColor(Qt::red), std::nullopt);
 
     EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::darkCyan));
     const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_FALSE(qt.contains(QStringLiteral("Qt/customColors/3"))) << qt.fileName().toStdString();
-    qputenv("XDG_CONFIG_HOME", previous);
 }
 
 TEST(FontDialogFace, AFaceTheDialogCannotListComesBackUnlessAnotherIsPicked) {
     QWidget window;
     QtUserDialogs real(&window);
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
+    ui::testing::DialogAnswerer answerer;
+    answerer.whenOpen<QDialog>([](QDialog& dialog) { dialog.accept(); });
     const auto choice =
         real.chooseFont({QFont(QStringLiteral("Quenmark Missing Face"), 12), Qt::black});
     ASSERT_TRUE(choice.has_value());

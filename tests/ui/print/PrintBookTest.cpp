@@ -2,8 +2,8 @@
 
 #include "BookText.h"
 #include "LayoutLimit.h"
-#include "RunTool.h"
 #include "testing/BookQtText.h"
+#include "testing/RunTool.h"
 
 #include <QApplication>
 #include <QFile>

@@ -31,7 +31,7 @@ constexpr const char* kSeed = "; another program's line\n"
                               "Key=1\n";
 
 TEST_F(QuietSaveTest, TheLookIsSavedAMomentAfterItChangesAndTheCloseWritesTheSameFile) {
-    std::ofstream(settingsFile) << kSeed;
+    storeSettingsText(kSeed);
     // What one save at exit would make of the seed.
     const std::filesystem::path single = folder.path() / "single.ini";
     std::ofstream(single) << kSeed;

@@ -5,6 +5,7 @@
 #include "ImageList.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/WindowTest.h"
 
 #include <QAction>
@@ -65,8 +66,9 @@ protected:
         QTimer stuck; // a way that fails to close must fail the test, not hang it
         stuck.setSingleShot(true);
         QObject::connect(&stuck, &QTimer::timeout, about, [this] { about->done(-1); });
-        QTimer::singleShot(0, about, [&] {
-            shownModal = about->isVisible() && QApplication::activeModalWidget() == about;
+        ui::testing::DialogAnswerer answerer;
+        answerer.whenOpen<TAboutBox>([&](TAboutBox& shown) {
+            shownModal = &shown == about;
             stuck.start(2000);
             act();
         });

@@ -1,7 +1,9 @@
 #include "ErrorReport.h"
 #include "LinePrompt.h"
 #include "QtUserDialogs.h"
+#include "testing/DialogAnswerer.h"
 #include "testing/FakeDialogs.h"
+#include "testing/ScopedEnv.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -23,16 +25,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace quenmark::ui {
 namespace {
 
+using quenmark::testing::ScopedEnv;
 using testing::FakeDialogs;
 
 // ---------------------------------------------------------------- texts
@@ -111,42 +114,16 @@ TEST(RunGuarded, QuietWhenTheHandlerSucceedsAndSurvivesAFailingErrorBox) {
 
 // ---------------------------------------------------------------- dialogs
 
-// Drives modal dialogs: each step waits for a modal dialog of type T to be open
-// and acts on it. A watchdog closes anything left open so that a fault fails the
-// test instead of hanging it.
+// Drives modal dialogs through the answerer, around a window of its own.
 class ModalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window_.setGeometry(10, 10, 200, 100);
         window_.show();
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a dialog stayed open";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-    }
-
-    // Every action asked for must have run by the end of the test: a dialog that never
-    // opened would otherwise leave its checks unrun and the test green.
-    void TearDown() override {
-        EXPECT_EQ(ran_, expected_) << "a dialog never opened, so its checks never ran";
     }
 
     template <typename T> void whenOpen(std::function<void(T&)> action) {
-        watchdog_.start(5'000);
-        ++expected_;
-        auto* poll = new QTimer(&scope_);
-        QObject::connect(poll, &QTimer::timeout, [this, poll, action] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            ++ran_;
-            action(*dialog);
-        });
-        poll->start(5);
+        answerer_.whenOpen<T>(std::move(action));
     }
 
     static void press(QWidget& target, Qt::Key key) { QTest::keyClick(&target, key); }
@@ -173,10 +150,7 @@ protected:
     QtUserDialogs dialogs_{&window_};
 
 private:
-    QObject scope_;
-    QTimer watchdog_;
-    int expected_ = 0;
-    int ran_ = 0;
+    testing::DialogAnswerer answerer_;
 };
 
 using LinePromptTest = ModalTest;
@@ -430,28 +404,6 @@ TEST_F(SaveDialogTest, TakesAnExistingFileWithoutAskingAndCancelKeepsTheFolder) 
     EXPECT_EQ(QDir::currentPath(), start_);
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedEnv() {
-        if (had_)
-            qputenv(name_, previous_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray previous_;
-};
-
 TEST_F(SaveDialogTest, WithNoEarlierNameOpensWhereASaveCanSucceed) {
     // A home of the test's own, whose documents folder is the default one.
     QTemporaryDir home;
@@ -485,8 +437,7 @@ TEST_F(SaveDialogTest, WithNoEarlierNameOpensWhereASaveCanSucceed) {
 
 TEST_F(SaveDialogTest, LeavesNothingInQtsOwnSettingsFile) {
     QTemporaryDir config;
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", config.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
 
     EXPECT_TRUE(save("book").has_value());
@@ -496,7 +447,6 @@ TEST_F(SaveDialogTest, LeavesNothingInQtsOwnSettingsFile) {
     const QDir written(config.path());
     EXPECT_TRUE(written.isEmpty())
         << written.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
-    qputenv("XDG_CONFIG_HOME", previous);
 }
 
 TEST(SaveStartFolder, FirstFolderWhereAFileCanBeCreatedElseTheLast) {

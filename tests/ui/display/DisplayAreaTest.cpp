@@ -2,7 +2,7 @@
 
 #include "BookText.h"
 #include "Colors.h"
-#include "RunTool.h"
+#include "testing/RunTool.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
