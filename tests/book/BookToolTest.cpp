@@ -72,6 +72,14 @@ Edit replaceFirst(std::string from, std::string to) {
 std::string verseCountOf(int chapter) {
     return std::to_string(quenmark::book::verseCount(chapter));
 }
+// Where the chapter's last verse begins in its file: "\n<count>. ".
+std::string lastVerseStart(int chapter) {
+    // NOTE: appended, not "\n" + text: g++ 12 at -O3 warns of an overlap that cannot happen.
+    std::string start(1, '\n');
+    start += verseCountOf(chapter);
+    start += ". ";
+    return start;
+}
 std::size_t lineCountOf(int chapter) {
     return quenmark::book::chapterLines(chapter).size();
 }
@@ -124,7 +132,7 @@ TEST_F(BookTool, NamesFileLineAndFault) {
         {"ch3.txt", replaceFirst("\n2. ", "\n2. \x81"),
          "ch3.txt:2: byte 0x81 at column 4 is not Windows-1252"},
         {"ch3.txt", replaceFirst("\n2. ", "\n2. \t"), "ch3.txt:2: byte 0x09"},
-        {"ch2.txt", replaceFirst("\n" + verseCountOf(1) + ". ", "\n"),
+        {"ch2.txt", replaceFirst(lastVerseStart(1), "\n"),
          "ch2.txt:" + verseCountOf(1) + ": verse number out of sequence"},
         {"ch2.txt", [](const std::string&) { return std::string(); },
          "ch2.txt:1: the chapter holds no verse"},
@@ -194,7 +202,7 @@ TEST_F(BookTool, RefusesAWrongLineCount) {
 
 TEST_F(BookTool, CountsTheVersesEachChapterHolds) {
     const std::string text = slurp(dir / "ch2.txt");
-    const auto lastVerse = text.find("\n" + verseCountOf(1) + ". ");
+    const auto lastVerse = text.find(lastVerseStart(1));
     ASSERT_NE(lastVerse, std::string::npos);
     spill(dir / "ch2.txt", text.substr(0, lastVerse + 1));
     const auto result = runBookgen(dir);
